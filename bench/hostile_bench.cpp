@@ -273,7 +273,7 @@ void guideTabEndless(Bench &b, const QString &name, bool chunked)
     const QMap<QString, QString> r = guidePage(b, page, 5000);
     const bool held = r.value("built") == "0" && r.contains("peakKb");
     report(name, held ? "held, retry offered" : "NOT HELD", page.peakKb(),
-           {"page's fetch returned after " + r.value("fetchMs", "?") + " ms (3 tries, outTime 3 s)",
+           {"page's fetch ended after " + r.value("fetchMs", "?") + " ms (3 tries, outTime 3 s)",
             QStringLiteral("%1 guide requests").arg(b.service.requestsFor(kGuide).size()),
             r.value("replyCut", "?") + " cut at the 4 MiB cap", "service sent " + mb(b.service.streamedBytes()),
             "GUI longest block " + r.value("gapMs", "?") + " ms"});

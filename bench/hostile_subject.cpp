@@ -257,8 +257,10 @@ int guidePage(int timeoutMs)
     page.resize(680, 600);
     page.show();
     page.sltUpdateNetwork();
-    put("fetchMs", clock.elapsed());
+    // The guide is fetched while the window answers; the page is built
+    // once it has come (or shows the retry view once no try gave it).
     waitUntil([&] { return page.isLaidOut(); }, timeoutMs, 10);
+    put("fetchMs", clock.elapsed());
     // The page's own build apart from what its pictures cost afterwards.
     put("buildGapMs", gaps.longestMs());
     gaps.restart();
@@ -299,7 +301,7 @@ int updateCheck()
     QElapsedTimer clock;
     clock.start();
     CVaroHomeDataProcResourceVersion client;
-    const bool answered = client.pcVersionInfo() != nullptr;
+    const bool answered = client.waitForPcVersionInfo() != nullptr;
     put("elapsedMs", clock.elapsed());
     put("answered", answered ? 1 : 0);
     put("gapMs", gaps.longestMs());

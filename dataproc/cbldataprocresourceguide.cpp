@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QJsonArray>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -21,11 +20,8 @@ const int kReadAwayEntries = 1000;
 CBLDataProcResourceGuide::CBLDataProcResourceGuide()
     : m_baseUrl(IniConfig::instance()->getServerIp())
     , m_timeoutSeconds(IniConfig::instance()->getOutTime())
-    , m_timer(new QTimer(this))
     , m_language(IniConfig::instance()->getLanguage())
 {
-    m_timer->setSingleShot(true);
-    connect(m_timer, SIGNAL(timeout()), this, SLOT(sltNetworkReplyOuttime()));
 }
 
 CBLDataProcResourceGuide::~CBLDataProcResourceGuide()
@@ -36,8 +32,7 @@ CBLDataProcResourceGuide::~CBLDataProcResourceGuide()
     }
     m_list.clear();
     // A request still on its way goes with this object, unheard.
-    if (m_pendingReply)
-        m_pendingReply->abort();
+    delete m_pendingReply;
     m_pendingReply = nullptr;
 }
 
@@ -57,22 +52,20 @@ void CBLDataProcResourceGuide::AsyncDownloadVaroHomeGuideData()
 
 void CBLDataProcResourceGuide::postRequest(QString url, QString body)
 {
-    auto *client = new online::WebRequest(online::kMaxJsonBytes, this);
-    connect(client, &online::WebRequest::finished, this, [this, client] { sltNetworkFinishedReply(client); });
-    if (!client->post(url, body.toUtf8())) {
-        delete client;
-        // Every try would fail the same way, at once.
-        m_triesLeft = 0;
-        m_done = true;
-        return;
-    }
     if (online::WebRequest *replaced = m_pendingReply) {
         m_pendingReply = nullptr;
         replaced->abort();
         replaced->deleteLater();
     }
+    online::WebRequest *client = online::postJson(url, body.toUtf8(), m_timeoutSeconds, this);
+    if (!client) {
+        // Every try would fail the same way, at once.
+        m_triesLeft = 0;
+        downloadEnded();
+        return;
+    }
+    connect(client, &online::WebRequest::finished, this, [this, client] { sltNetworkFinishedReply(client); });
     m_pendingReply = client;
-    m_timer->start(m_timeoutSeconds * 1000);
 }
 
 void CBLDataProcResourceGuide::sltNetworkFinishedReply(online::WebRequest *reply)
@@ -80,12 +73,10 @@ void CBLDataProcResourceGuide::sltNetworkFinishedReply(online::WebRequest *reply
     if (!reply)
         return;
     reply->deleteLater();
-    // A reply given up at its time-out or replaced by a newer request is not
-    // an answer any longer.
+    // A reply replaced by a newer request is not an answer any longer.
     if (reply != m_pendingReply)
         return;
     m_pendingReply = nullptr;
-    m_timer->stop();
 
     const QJsonDocument document = online::jsonOfReply(*reply);
     if (document.isNull()) {
@@ -93,57 +84,35 @@ void CBLDataProcResourceGuide::sltNetworkFinishedReply(online::WebRequest *reply
         return;
     }
     parseGuideDocument(document);
-    m_done = true;
-}
-
-void CBLDataProcResourceGuide::sltNetworkReplyOuttime()
-{
-    if (!m_pendingReply)
-        return;
-    online::WebRequest *late = m_pendingReply;
-    m_pendingReply = nullptr;
-    qDebug() << "error: " << "guide request timed out";
-    late->abort();
-    late->deleteLater();
-    failedTry();
+    downloadEnded();
 }
 
 void CBLDataProcResourceGuide::failedTry()
 {
     --m_triesLeft;
     if (m_triesLeft <= 0)
-        m_done = true;
+        downloadEnded();
     else
         AsyncDownloadVaroHomeGuideData();
 }
 
-void CBLDataProcResourceGuide::SyncDownloadVaroHomeGuideData()
+void CBLDataProcResourceGuide::downloadEnded()
 {
-    qDebug() << "sync  guide" << m_language;
-    parseGuideDocument(SyncHttpDownloadJsonDataFromHttp(online::guideUrl(m_baseUrl),
-                                                        QString::fromUtf8(online::guideBody(m_language)), kTries));
+    m_done = true;
+    emit guideFetched();
 }
 
-QJsonDocument CBLDataProcResourceGuide::SyncHttpDownloadJsonDataFromHttp(QString url, QString body, int tries)
+void CBLDataProcResourceGuide::fetchIfEmpty()
 {
-    return online::syncPostJson(url, body.toUtf8(), m_timeoutSeconds, tries);
-}
-
-QList<GuideItem *> CBLDataProcResourceGuide::guideList()
-{
-    if (m_list.isEmpty() && !m_syncFetching) {
-        m_syncFetching = true;
-        SyncDownloadVaroHomeGuideData();
-        m_syncFetching = false;
-    }
-    return m_list;
+    if (!m_list.isEmpty() || m_pendingReply)
+        return;
+    qDebug() << "guide asked for while there is none: fetched again";
+    beginDownload();
 }
 
 void CBLDataProcResourceGuide::parseGuideDocument(QJsonDocument doc)
 {
-    // The background download and a blocking fetch may both answer (the
-    // blocking one runs while the other is still on its way): the first
-    // guide that arrives is the one kept.
+    // The first guide that arrives is the one kept.
     if (!doc.isObject() || !m_list.isEmpty())
         return;
     QList<GuideItem *> read;
@@ -165,7 +134,8 @@ void CBLDataProcResourceGuide::parseGuideDocument(QJsonDocument doc)
         else
             parallel::whileAnswering(readAll);
     }
-    // A blocking fetch may have filled the list meanwhile.
+    // A large reply is read while events run: a guide may have come
+    // meanwhile.
     if (!m_list.isEmpty()) {
         for (GuideItem *item : qAsConst(read)) {
             qDeleteAll(item->content);

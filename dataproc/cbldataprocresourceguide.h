@@ -9,14 +9,14 @@
 #include <QString>
 
 struct GuideItem;
-class QTimer;
 
 // Fetches the novice guide from the maker's service and keeps it for the
-// guide page: first in the background as soon as the online-data object
-// exists (up to three tries, each limited to `outTime` seconds), and once
-// more, blocking, when the page asks while the list is still empty. The list
-// is sorted by each entry's "sort" number and, once filled, kept for the life
-// of the process.
+// guide page: in the background as soon as the online-data object exists
+// (up to three tries, each a request given `outTime` seconds), and again,
+// the same way, when the page asks while the list is still empty and no
+// download is on its way. guideFetched() says when a download has ended.
+// The list is sorted by each entry's "sort" number and, once filled, kept
+// for the life of the process.
 class CBLDataProcResourceGuide : public QObject
 {
     Q_OBJECT
@@ -25,19 +25,18 @@ public:
     CBLDataProcResourceGuide();
     ~CBLDataProcResourceGuide() override;
 
-    // Starts the background download afresh, with three tries.
+    // Starts the background download afresh, with three tries; a request
+    // still on its way is given up for it.
     void beginDownload();
     void AsyncDownloadVaroHomeGuideData();
     void postRequest(QString url, QString body);
 
-    // One blocking fetch of up to three tries.
-    void SyncDownloadVaroHomeGuideData();
-    QJsonDocument SyncHttpDownloadJsonDataFromHttp(QString url, QString body, int tries);
-
-    // The guide, fetched first (blocking) when it is still empty. A copy of
-    // the list; the entries stay the client's. While a blocking fetch is
-    // already waiting, a second caller gets the list as it is.
-    QList<GuideItem *> guideList();
+    // The guide as it stands: a copy of the list; the entries stay the
+    // client's. Never waits for a download.
+    QList<GuideItem *> guideList() const { return m_list; }
+    // While the list is empty and no download is on its way, a new one
+    // begins, with three tries; guideFetched() comes at its end.
+    void fetchIfEmpty();
     // The address of the whole guide's page, as the reply that filled the
     // list gave it; empty when it gave none that a browser may open.
     QString guidePageUrl() const { return m_pageUrl; }
@@ -54,25 +53,27 @@ public:
     static constexpr int kMaxPageUrlChars = 8192;
     static bool guideItemLessThan(const GuideItem *a, const GuideItem *b);
 
-    // Whether the background download has ended, with a guide or after its
-    // last try.
+    // Whether the download has ended, with a guide or after its last try.
     bool downloadDone() const { return m_done; }
+    bool isFetching() const { return m_pendingReply != nullptr; }
+
+signals:
+    // A download has ended, with a guide or after its last try.
+    void guideFetched();
 
 private slots:
     void sltNetworkFinishedReply(online::WebRequest *reply);
-    void sltNetworkReplyOuttime();
 
 private:
     void failedTry();
+    void downloadEnded();
 
     online::WebRequest *m_pendingReply = nullptr;
     QString m_baseUrl;
     int m_timeoutSeconds;
-    QTimer *m_timer;
     QString m_language;
     bool m_done = false;
     int m_triesLeft = 3;
     QList<GuideItem *> m_list;
     QString m_pageUrl;
-    bool m_syncFetching = false;
 };

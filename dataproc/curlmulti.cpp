@@ -1,17 +1,62 @@
 #include "dataproc/curlmulti.h"
 
+#include "dataproc/curltransfer.h"
+#include "dataproc/webrequest.h"
+
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QPointer>
-#include <QSocketNotifier>
-#include <QTimer>
+#include <QSemaphore>
+#include <QThread>
 
 namespace online {
+
+namespace {
+
+bool g_clientGone = false;
+
+// The client's thread: its driver is made, run and ended there.
+class ClientThread : public QThread
+{
+public:
+    ClientThread(CurlDriver::Report ended, CurlDriver::Report progressed)
+        : m_ended(std::move(ended))
+        , m_progressed(std::move(progressed))
+    {
+        setObjectName(QStringLiteral("online client"));
+    }
+
+    // Starts the thread; its driver, once it is there.
+    CurlDriver *begin()
+    {
+        start();
+        m_ready.acquire();
+        return m_driver;
+    }
+
+protected:
+    void run() override
+    {
+        CurlDriver driver(m_ended, m_progressed);
+        m_driver = &driver;
+        m_ready.release();
+        exec();
+    }
+
+private:
+    CurlDriver::Report m_ended;
+    CurlDriver::Report m_progressed;
+    CurlDriver *m_driver = nullptr;
+    QSemaphore m_ready;
+};
+
+} // namespace
 
 CurlMulti *CurlMulti::instance()
 {
     static QPointer<CurlMulti> multi;
-    if (!multi) {
+    if (!multi && !g_clientGone && QCoreApplication::instance()) {
         static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
         if (init != CURLE_OK)
             qWarning() << "libcurl does not start:" << curl_easy_strerror(init);
@@ -22,147 +67,60 @@ CurlMulti *CurlMulti::instance()
 
 CurlMulti::CurlMulti(QObject *parent)
     : QObject(parent)
-    , m_timer(new QTimer(this))
-    , m_idleTimer(new QTimer(this))
 {
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
-    m_idleTimer->setSingleShot(true);
-    connect(m_idleTimer, &QTimer::timeout, this, &CurlMulti::closeIdleConnections);
-    setUp();
-}
-
-void CurlMulti::setUp()
-{
-    m_multi = curl_multi_init();
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMulti::socketCallback);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::timerCallback);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
-    curl_multi_setopt(m_multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxTotalConnections);
-    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
-}
-
-void CurlMulti::closeIdleConnections()
-{
-    if (!m_running.isEmpty())
-        return;
-    // libcurl has no call that empties its connection cache: a new multi
-    // handle takes the place of the old one, which closes them all.
-    curl_multi_cleanup(m_multi);
-    const QList<curl_socket_t> sockets = m_watches.keys();
-    for (const curl_socket_t socket : sockets)
-        forget(socket);
-    m_timer->stop();
-    setUp();
+    // The reports come from the client's thread: each becomes a call on
+    // this side's, which runs only while this object is there.
+    const auto ended = [this](const std::shared_ptr<CurlTransfer> &transfer) {
+        QMetaObject::invokeMethod(this, [this, transfer] { this->ended(transfer); }, Qt::QueuedConnection);
+    };
+    const auto progressed = [this](const std::shared_ptr<CurlTransfer> &transfer) {
+        QMetaObject::invokeMethod(this, [this, transfer] { this->progressed(transfer); }, Qt::QueuedConnection);
+    };
+    auto *thread = new ClientThread(ended, progressed);
+    m_driver = thread->begin();
+    m_thread = thread;
 }
 
 CurlMulti::~CurlMulti()
 {
-    // Their owners hear nothing more: the application is going.
-    const QList<CURL *> running = m_running.keys();
-    for (CURL *easy : running)
-        curl_multi_remove_handle(m_multi, easy);
-    m_running.clear();
-    curl_multi_cleanup(m_multi);
-}
-
-bool CurlMulti::add(CURL *easy, Done done)
-{
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK)
-        return false;
-    m_idleTimer->stop();
-    m_running.insert(easy, std::move(done));
-    return true;
-}
-
-void CurlMulti::remove(CURL *easy)
-{
-    if (m_running.remove(easy) > 0)
-        curl_multi_remove_handle(m_multi, easy);
-    if (m_running.isEmpty())
-        m_idleTimer->start(kIdleCloseMs);
-}
-
-int CurlMulti::socketCallback(CURL *, curl_socket_t socket, int what, void *self, void *)
-{
-    auto *multi = static_cast<CurlMulti *>(self);
-    if (what == CURL_POLL_REMOVE)
-        multi->forget(socket);
-    else
-        multi->watch(socket, what);
-    return 0;
-}
-
-int CurlMulti::timerCallback(CURLM *, long timeoutMs, void *self)
-{
-    auto *multi = static_cast<CurlMulti *>(self);
-    // Never acted on from inside libcurl: the timer fires from the loop.
-    if (timeoutMs < 0)
-        multi->m_timer->stop();
-    else
-        multi->m_timer->start(int(qMin<long>(timeoutMs, 24L * 3600 * 1000)));
-    return 0;
-}
-
-void CurlMulti::watch(curl_socket_t socket, int what)
-{
-    Watch &watch = m_watches[socket];
-    const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
-    const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-    const auto make = [this, socket](QSocketNotifier::Type type, int event) {
-        auto *notifier = new QSocketNotifier(qintptr(socket), type, this);
-        connect(notifier, &QSocketNotifier::activated, this,
-                [this, socket, event](QSocketDescriptor, QSocketNotifier::Type) { act(socket, event); });
-        return notifier;
-    };
-    if (wantRead && !watch.read)
-        watch.read = make(QSocketNotifier::Read, CURL_CSELECT_IN);
-    if (wantWrite && !watch.write)
-        watch.write = make(QSocketNotifier::Write, CURL_CSELECT_OUT);
-    if (watch.read)
-        watch.read->setEnabled(wantRead);
-    if (watch.write)
-        watch.write->setEnabled(wantWrite);
-}
-
-void CurlMulti::forget(curl_socket_t socket)
-{
-    const Watch watch = m_watches.take(socket);
-    // libcurl closes the socket right after this: the loop must not watch
-    // it a moment longer, and a notifier may be the one whose signal runs.
-    for (QSocketNotifier *notifier : {watch.read, watch.write}) {
-        if (notifier) {
-            notifier->setEnabled(false);
-            notifier->disconnect(this);
-            notifier->deleteLater();
-        }
+    g_clientGone = true;
+    // A transfer inside libcurl's loops hears this at its next turn.
+    CurlTransfer::setClientStopping(true);
+    m_thread->quit();
+    if (m_thread->wait(kStopWaitMs)) {
+        delete m_thread;
+        return;
     }
+    // Left to end with the process: a thread object may not go while its
+    // thread runs.
+    qWarning() << "online client: its thread did not end within" << kStopWaitMs << "ms";
 }
 
-void CurlMulti::act(curl_socket_t socket, int events)
+void CurlMulti::start(const std::shared_ptr<CurlTransfer> &transfer)
 {
-    int running = 0;
-    curl_multi_socket_action(m_multi, socket, events, &running);
-    collectDone();
+    CurlDriver *driver = m_driver;
+    QMetaObject::invokeMethod(driver, [driver, transfer] { driver->add(transfer); }, Qt::QueuedConnection);
 }
 
-void CurlMulti::collectDone()
+void CurlMulti::cancel(const std::shared_ptr<CurlTransfer> &transfer)
 {
-    int queued = 0;
-    while (CURLMsg *message = curl_multi_info_read(m_multi, &queued)) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        CURL *easy = message->easy_handle;
-        const CURLcode result = message->data.result;
-        curl_multi_remove_handle(m_multi, easy);
-        const Done done = m_running.take(easy);
-        if (m_running.isEmpty())
-            m_idleTimer->start(kIdleCloseMs);
-        if (done)
-            done(result);
-    }
+    transfer->setOwner(nullptr);
+    transfer->cancel();
+    CurlDriver *driver = m_driver;
+    QMetaObject::invokeMethod(driver, [driver, transfer] { driver->cancel(transfer); }, Qt::QueuedConnection);
+}
+
+void CurlMulti::ended(const std::shared_ptr<CurlTransfer> &transfer)
+{
+    if (WebRequest *owner = transfer->owner())
+        owner->transferEnded();
+}
+
+void CurlMulti::progressed(const std::shared_ptr<CurlTransfer> &transfer)
+{
+    transfer->progressReported();
+    if (WebRequest *owner = transfer->owner())
+        owner->transferProgressed();
 }
 
 } // namespace online

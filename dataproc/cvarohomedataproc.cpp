@@ -24,6 +24,9 @@ void CVaroHomeDataProc::releaseInstance()
 CVaroHomeDataProc::CVaroHomeDataProc()
     : m_manager(new CVaroHomeDataProcResourceMgr)
 {
+    connect(m_manager->versionResource(), &CVaroHomeDataProcResourceVersion::pcVersionChecked, this,
+            &CVaroHomeDataProc::versionChecked);
+    connect(m_manager->guideResource(), &CBLDataProcResourceGuide::guideFetched, this, &CVaroHomeDataProc::guideFetched);
     m_manager->startGuideDownload();
 }
 
@@ -37,7 +40,23 @@ VersionInfo *CVaroHomeDataProc::GetVaroHomeVersionData()
 {
     if (!m_manager)
         return nullptr;
-    return m_manager->versionResource()->pcVersionInfo();
+    return m_manager->versionResource()->waitForPcVersionInfo();
+}
+
+VersionInfo *CVaroHomeDataProc::versionRecord() const
+{
+    return m_manager ? m_manager->versionResource()->pcVersionInfo() : nullptr;
+}
+
+void CVaroHomeDataProc::checkVersion()
+{
+    if (m_manager)
+        m_manager->versionResource()->GetVaroHomeVersionDataFromHttp();
+}
+
+bool CVaroHomeDataProc::isCheckingVersion() const
+{
+    return m_manager && m_manager->versionResource()->isCheckingPc();
 }
 
 QList<GuideItem *> CVaroHomeDataProc::GetVaroHomeGuideData()
@@ -45,6 +64,17 @@ QList<GuideItem *> CVaroHomeDataProc::GetVaroHomeGuideData()
     if (!m_manager)
         return {};
     return m_manager->guideResource()->guideList();
+}
+
+void CVaroHomeDataProc::fetchGuide()
+{
+    if (m_manager)
+        m_manager->guideResource()->fetchIfEmpty();
+}
+
+bool CVaroHomeDataProc::isFetchingGuide() const
+{
+    return m_manager && m_manager->guideResource()->isFetching();
 }
 
 QString CVaroHomeDataProc::GetVaroHomeGuidePageUrl() const
@@ -56,5 +86,5 @@ QString CVaroHomeDataProc::GetVaroHomeGuidePageUrl() const
 
 VersionInfo *pcVersionRecord()
 {
-    return CVaroHomeDataProc::instance()->GetVaroHomeVersionData();
+    return CVaroHomeDataProc::instance()->versionRecord();
 }

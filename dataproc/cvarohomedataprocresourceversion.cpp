@@ -2,10 +2,12 @@
 
 #include "dataproc/onlinerequest.h"
 #include "dataproc/versioninfo.h"
+#include "dataproc/webrequest.h"
 #include "helper/iniconfig.h"
 #include "platform/installation.h"
 
 #include <QDebug>
+#include <QPointer>
 
 CVaroHomeDataProcResourceVersion::CVaroHomeDataProcResourceVersion()
     : m_baseUrl(IniConfig::instance()->getServerIp())
@@ -16,60 +18,72 @@ CVaroHomeDataProcResourceVersion::CVaroHomeDataProcResourceVersion()
 
 CVaroHomeDataProcResourceVersion::~CVaroHomeDataProcResourceVersion()
 {
+    // Checks still on their way go with this object, unheard.
+    delete m_pcRequest;
+    delete m_hmdRequest;
     delete m_pcRecord;
     m_pcRecord = nullptr;
     delete m_hmdRecord;
     m_hmdRecord = nullptr;
 }
 
-VersionInfo *CVaroHomeDataProcResourceVersion::pcVersionInfo()
-{
-    if (!m_pcRecord && !m_checking)
-        GetVaroHomeVersionDataFromHttp();
-    return m_pcRecord;
-}
-
 void CVaroHomeDataProcResourceVersion::GetVaroHomeVersionDataFromHttp()
 {
     const QString localVersion = IniConfig::instance()->getLocalVersion();
-    if (localVersion.isEmpty() || m_checking)
+    if (m_pcRecord || m_pcRequest || localVersion.isEmpty())
         return;
     const QString platform = platform::updatePlatformName();
-    qDebug() << "sync checkupdate" << m_language << platform << localVersion;
-
-    m_checking = true;
-    const QJsonDocument reply = SyncHttpDownloadJsonDataFromHttp(
-        online::pcCheckUpdateUrl(m_baseUrl), QString::fromUtf8(online::pcCheckUpdateBody(localVersion, platform)), 1);
-    m_checking = false;
-    if (reply.isObject())
-        readVersionReply(m_pcRecord, reply.object());
+    qDebug() << "checkupdate" << m_language << platform << localVersion;
+    m_pcRequest = online::postJson(online::pcCheckUpdateUrl(m_baseUrl),
+                                   online::pcCheckUpdateBody(localVersion, platform), m_timeoutSeconds, this);
+    if (m_pcRequest)
+        connect(m_pcRequest, &online::WebRequest::finished, this, [this] { replied(m_pcRequest); });
 }
 
-VersionInfo *CVaroHomeDataProcResourceVersion::hmdVersionInfo(QString version, QString sn)
+VersionInfo *CVaroHomeDataProcResourceVersion::waitForPcVersionInfo()
 {
-    GetHMDVersionDataFromHttp(version, sn);
-    return m_hmdRecord;
+    GetVaroHomeVersionDataFromHttp();
+    // The answer's slot lets the request go; the wait's loop may delete it.
+    const QPointer<online::WebRequest> request = m_pcRequest;
+    const QPointer<CVaroHomeDataProcResourceVersion> self = this;
+    if (request)
+        request->waitForFinished();
+    if (!self)
+        return nullptr;
+    if (request && request == m_pcRequest) {
+        // Given up, or the program is to end: no answer, as after a failure.
+        m_pcRequest = nullptr;
+        request->deleteLater();
+    }
+    return m_pcRecord;
 }
 
 void CVaroHomeDataProcResourceVersion::GetHMDVersionDataFromHttp(QString version, QString sn)
 {
     if (m_hmdRecord)
         m_hmdRecord->hasUpdate = false;
-    if (sn.isEmpty() || version.isEmpty() || m_checking)
+    if (sn.isEmpty() || version.isEmpty() || m_hmdRequest)
         return;
-    qDebug() << "sync checkupdate" << m_language << "hmd";
-
-    m_checking = true;
-    const QJsonDocument reply = SyncHttpDownloadJsonDataFromHttp(
-        online::hmdCheckUpdateUrl(m_baseUrl), QString::fromUtf8(online::hmdCheckUpdateBody(m_language, version, sn)), 1);
-    m_checking = false;
-    if (reply.isObject())
-        readVersionReply(m_hmdRecord, reply.object());
+    qDebug() << "checkupdate" << m_language << "hmd";
+    m_hmdRequest = online::postJson(online::hmdCheckUpdateUrl(m_baseUrl),
+                                    online::hmdCheckUpdateBody(m_language, version, sn), m_timeoutSeconds, this);
+    if (m_hmdRequest)
+        connect(m_hmdRequest, &online::WebRequest::finished, this, [this] { replied(m_hmdRequest); });
 }
 
-QJsonDocument CVaroHomeDataProcResourceVersion::SyncHttpDownloadJsonDataFromHttp(QString url, QString body, int tries)
+void CVaroHomeDataProcResourceVersion::replied(online::WebRequest *request)
 {
-    return online::syncPostJson(url, body.toUtf8(), m_timeoutSeconds, tries);
+    const bool pc = request == m_pcRequest;
+    (pc ? m_pcRequest : m_hmdRequest) = nullptr;
+    // Not from inside its own signal.
+    request->deleteLater();
+    const QJsonDocument reply = online::jsonOfReply(*request);
+    if (reply.isObject())
+        readVersionReply(pc ? m_pcRecord : m_hmdRecord, reply.object());
+    if (pc)
+        emit pcVersionChecked();
+    else
+        emit hmdVersionChecked();
 }
 
 void CVaroHomeDataProcResourceVersion::readVersionReply(VersionInfo *&record, QJsonObject reply)

@@ -1,15 +1,19 @@
 #pragma once
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 
 struct VersionInfo;
 
-// Asks the update service whether a newer PC build (or headset build) exists.
-// The checks block their caller in a nested event loop until the reply comes
-// or `outTime` seconds pass. Base URL, language and time-out are read once,
+namespace online {
+class WebRequest;
+}
+
+// Asks the update service whether a newer PC build (or headset build)
+// exists. A check is a request of its own, given `outTime` seconds; its end
+// is a signal. Only the start-up waits for the PC check (waitForPcVersionInfo),
+// before the window exists. Base URL, language and time-out are read once,
 // when the client is made.
 class CVaroHomeDataProcResourceVersion : public QObject
 {
@@ -19,31 +23,41 @@ public:
     CVaroHomeDataProcResourceVersion();
     ~CVaroHomeDataProcResourceVersion() override;
 
-    // The PC record, checked with the service until one reply with content
-    // has come, then kept for the rest of the process. Null while no check
-    // has given anything, and while a check is still waiting: a second caller
-    // never starts a second nested check.
-    VersionInfo *pcVersionInfo();
+    // The PC record, made by the first reply with content and then kept for
+    // the rest of the process; null until then. Never asks.
+    VersionInfo *pcVersionInfo() const { return m_pcRecord; }
+    // Starts the PC check, unless the record is there or a check is on its
+    // way; pcVersionChecked() comes at its end (not for a check that was
+    // not started).
     void GetVaroHomeVersionDataFromHttp();
+    bool isCheckingPc() const { return m_pcRequest != nullptr; }
+    // The start-up's one wait: the PC check (unless the record is there),
+    // waited for at most `outTime` seconds and the grace for its report.
+    VersionInfo *waitForPcVersionInfo();
 
-    // The headset record, checked afresh on every call.
-    VersionInfo *hmdVersionInfo(QString version, QString sn);
+    // The headset record as the last headset check left it.
+    VersionInfo *hmdVersionInfo() const { return m_hmdRecord; }
+    // Starts a headset check, unless one is on its way; the record's offer
+    // is cleared first. hmdVersionChecked() comes at its end.
     void GetHMDVersionDataFromHttp(QString version, QString sn);
-
-    QJsonDocument SyncHttpDownloadJsonDataFromHttp(QString url, QString body, int tries);
 
     // Reads one reply into the record, making the record on the first reply
     // with content. A "version" object offers an update; an "error" object
     // says there is none (its code goes into the notes).
     static void readVersionReply(VersionInfo *&record, QJsonObject reply);
 
+signals:
+    void pcVersionChecked();
+    void hmdVersionChecked();
+
 private:
+    void replied(online::WebRequest *request);
+
     QString m_baseUrl;
     QString m_language;
     VersionInfo *m_pcRecord = nullptr;
     VersionInfo *m_hmdRecord = nullptr;
     int m_timeoutSeconds = 10;
-    // The nested loop of a check also delivers clicks, page switches and tray
-    // actions; one of them asking again must not nest a second check.
-    bool m_checking = false;
+    online::WebRequest *m_pcRequest = nullptr;
+    online::WebRequest *m_hmdRequest = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "dataproc/installerdownload.h"
 
+#include "dataproc/installerfile.h"
 #include "dataproc/onlinerequest.h"
 #include "dataproc/webrequest.h"
 #include "helper/weblinks.h"
@@ -10,25 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
-
-namespace {
-
-// The log line of a failed write; a full disk is named as such.
-QString writeFailure(const QString &path, QFileDevice::FileError error, const QString &errorText)
-{
-    if (error == QFileDevice::ResourceError)
-        return QStringLiteral("update: no space left on the disk for %1 - %2").arg(path, errorText);
-    return QStringLiteral("update: writing %1 failed: %2").arg(path, errorText);
-}
-
-} // namespace
 
 InstallerDownload::InstallerDownload(QObject *parent)
     : QObject(parent)
-    , m_stallTimer(new QTimer(this))
 {
-    connect(m_stallTimer, &QTimer::timeout, this, &InstallerDownload::checkStall);
 }
 
 InstallerDownload::~InstallerDownload()
@@ -52,7 +38,7 @@ bool InstallerDownload::prepareFolder(const QString &folder)
 bool InstallerDownload::start(const QString &folder, const QString &version, const QString &url)
 {
     discard();
-    m_received = m_atLastCheck = m_total = 0;
+    m_received = m_total = 0;
     m_state = State::Failed;
 
     // The version names the file and the URL is fetched: neither may lead
@@ -66,30 +52,25 @@ bool InstallerDownload::start(const QString &folder, const QString &version, con
         qWarning() << "update: refusing download URL" << url;
         return false;
     }
-    m_room = online::installerRoom(platform::bytesAvailable(folder));
     m_fileName = folder + QLatin1Char('/') + platform::installerFileName(version);
-    m_file = new QFile(m_fileName, this);
-    // Unbuffered, so that a write the disk cannot take fails at once and
-    // says why.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        qWarning() << "update: cannot write" << m_fileName;
-        delete m_file;
-        m_file = nullptr;
+    const std::shared_ptr<InstallerFile> file =
+        std::make_shared<InstallerFile>(m_fileName, online::installerRoom(platform::bytesAvailable(folder)));
+    if (!file->open())
         return false;
-    }
+    m_file = file;
 
     m_request = new online::WebRequest(online::kMaxInstallerBytes, this);
     m_request->setFollowRedirects(false);
-    m_request->setHeadCheck([this](const online::WebRequest &request) { return checkHead(request); });
-    m_request->setBodySink([this](const char *data, qint64 size) { return write(data, size); });
-    connect(m_request, &online::WebRequest::progress, this, [this] { emit progress(m_received, m_total); });
+    m_request->setStallLimit(kStallMs);
+    m_request->setHeadCheck([file](const online::ReplyHead &head) { return file->checkHead(head); });
+    m_request->setBodySink([file](const char *data, qint64 size) { return file->write(data, size); });
+    connect(m_request, &online::WebRequest::progress, this, [this] { emit progress(bytesReceived(), total()); });
     connect(m_request, &online::WebRequest::finished, this, &InstallerDownload::transferEnded);
     if (!m_request->get(address.toString())) {
         discard();
         return false;
     }
     m_state = State::Downloading;
-    m_stallTimer->start(kStallCheckMs);
     return true;
 }
 
@@ -100,94 +81,34 @@ void InstallerDownload::cancel()
         m_state = State::Idle;
 }
 
-bool InstallerDownload::checkHead(const online::WebRequest &request)
+qint64 InstallerDownload::bytesReceived() const
 {
-    // An error page or a redirect is not the installer, whatever its head.
-    if (request.status() != 200) {
-        request.setError(QStringLiteral("status %1").arg(request.status()));
-        return false;
-    }
-    const qint64 length = request.announcedLength();
-    if (request.hasCoding() || length < 0) {
-        qWarning() << "update: refusing a download without one plain length, Content-Length"
-                   << request.contentLength() << "Transfer-Encoding" << request.transferEncoding()
-                   << "Content-Encoding" << request.contentEncoding();
-        request.setError(QStringLiteral("no provable length"));
-        return false;
-    }
-    if (length > online::kMaxInstallerBytes) {
-        qWarning() << "update: refusing an installer of" << length << "bytes, more than any build has";
-        request.setError(QStringLiteral("too large"));
-        return false;
-    }
-    if (length > m_room) {
-        qWarning() << "update: no space left for an installer of" << length << "bytes in"
-                   << QFileInfo(m_fileName).path() << "(room for" << m_room << "bytes)";
-        request.setError(QStringLiteral("no room"));
-        return false;
-    }
-    m_total = length;
-    return true;
+    return m_file ? m_file->received() : m_received;
 }
 
-bool InstallerDownload::write(const char *data, qint64 size)
+qint64 InstallerDownload::total() const
 {
-    if (!m_file)
-        return false;
-    if (m_received + size > m_total || m_received + size > m_room) {
-        qWarning() << "update: no space left for more than" << qMin(m_total, m_room) << "bytes of the installer";
-        return false;
-    }
-    // A disk that fills takes part of a write without an error; the write
-    // of the rest then fails and says why.
-    qint64 written = 0;
-    while (written < size) {
-        const qint64 count = m_file->write(data + written, size - written);
-        if (count <= 0) {
-            qWarning().noquote() << writeFailure(m_fileName, m_file->error(), m_file->errorString());
-            return false;
-        }
-        written += count;
-    }
-    m_received += size;
-    return true;
-}
-
-void InstallerDownload::checkStall()
-{
-    qDebug() << "timeOut()   f_DownloadedSize:" << m_atLastCheck << "   f_bytesReadNow" << m_received;
-    if (m_received == m_atLastCheck) {
-        fail(QStringLiteral("update: no byte of the installer in %1 s").arg(kStallCheckMs / 1000));
-        return;
-    }
-    m_atLastCheck = m_received;
-    emit stallChecked(m_received);
+    return m_file ? m_file->total() : m_total;
 }
 
 void InstallerDownload::transferEnded()
 {
-    m_stallTimer->stop();
     // The last bytes' report would come after the end.
-    emit progress(m_received, m_total);
+    emit progress(bytesReceived(), total());
     const online::WebRequest *request = m_request;
     if (!request->succeeded()) {
         fail(QStringLiteral("update: download incomplete: %1 after %2 of %3 bytes")
-                 .arg(request->errorString()).arg(m_received).arg(m_total));
+                 .arg(request->errorString()).arg(bytesReceived()).arg(total()));
         return;
     }
-    const bool flushed = m_file->flush();
-    if (!flushed) {
-        fail(writeFailure(m_fileName, m_file->error(), m_file->errorString()));
+    QString why;
+    if (!m_file->commit(&why)) {
+        fail(why);
         return;
     }
-    m_file->close();
-    const qint64 size = QFileInfo(m_fileName).size();
-    if (size <= 0 || size != m_total || size != request->announcedLength()) {
-        fail(QStringLiteral("update: download incomplete: %1 bytes of %2").arg(size).arg(m_total));
-        return;
-    }
-    delete m_file;
-    m_file = nullptr;
+    m_received = m_file->received();
+    m_total = m_file->total();
+    m_file.reset();
     m_request->deleteLater();
     m_request = nullptr;
     if (!platform::startInstaller(m_fileName, QFileInfo(m_fileName).path())) {
@@ -209,7 +130,6 @@ void InstallerDownload::fail(const QString &why)
 
 void InstallerDownload::discard()
 {
-    m_stallTimer->stop();
     if (online::WebRequest *request = m_request) {
         m_request = nullptr;
         request->disconnect(this);
@@ -217,11 +137,10 @@ void InstallerDownload::discard()
         request->deleteLater();
     }
     if (m_file) {
-        // A download that did not end well leaves no part of itself behind.
-        m_file->close();
-        if (!m_file->remove())
-            qWarning() << "update: cannot remove" << m_file->fileName() << m_file->errorString();
-        delete m_file;
-        m_file = nullptr;
+        m_received = m_file->received();
+        m_total = m_file->total();
+        // A write under way on the client's thread ends first.
+        m_file->discard();
+        m_file.reset();
     }
 }

@@ -3,8 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class QFile;
-class QTimer;
+#include <memory>
+
+class InstallerFile;
 
 namespace online {
 class WebRequest;
@@ -12,16 +13,19 @@ class WebRequest;
 
 // The installer of a newer PC build: fetched into the per-user "update"
 // folder, proven whole and started. The update pop-up shows it; the work is
-// all here.
+// all here and in InstallerFile, which the client's thread writes as the
+// bytes arrive.
 //
 // Only a reply that proves its own end is taken: status 200 from the address
 // given (a redirect is not followed, so nothing fetched elsewhere is ever
 // run), one plain Content-Length and no transfer or content coding. Its
 // length must fit the largest installer the program takes and the room the
 // volume has (less a margin for the settings and logs); every write is
-// checked as the bytes arrive. A download that receives nothing between two
-// checks 10 s apart has stalled. Whatever way it fails, nothing of it is left
-// in the folder to be taken for the installer.
+// checked as the bytes arrive. A download that receives no byte of the
+// installer for 10 s (counted from its last byte, or from the request) has
+// stalled. It is written under a temporary name and takes its own only when
+// it is whole; whatever way it fails, nothing of it is left in the folder to
+// be taken for the installer.
 class InstallerDownload : public QObject
 {
     Q_OBJECT
@@ -35,8 +39,8 @@ public:
     };
     Q_ENUM(State)
 
-    // A download that receives nothing between two checks has stalled.
-    static constexpr int kStallCheckMs = 10000;
+    // The longest a download may go without a byte of the installer.
+    static constexpr int kStallMs = 10000;
 
     explicit InstallerDownload(QObject *parent = nullptr);
     ~InstallerDownload() override;
@@ -55,38 +59,26 @@ public:
     void cancel();
 
     State state() const { return m_state; }
-    qint64 bytesReceived() const { return m_received; }
+    qint64 bytesReceived() const;
     // The installer's announced length; 0 until its head has come.
-    qint64 total() const { return m_total; }
-    // Bytes received at the last stall check.
-    qint64 bytesAtLastCheck() const { return m_atLastCheck; }
+    qint64 total() const;
     QString fileName() const { return m_fileName; }
 
 signals:
     // Sent from the event loop as bytes are written.
     void progress(qint64 received, qint64 total);
-    // Each 10-second check that found new bytes.
-    void stallChecked(qint64 received);
     // Failed, or the installer started.
     void finished();
 
 private:
-    bool checkHead(const online::WebRequest &request);
-    bool write(const char *data, qint64 size);
-    void checkStall();
     void transferEnded();
     void fail(const QString &why);
     void discard();
 
     State m_state = State::Idle;
     online::WebRequest *m_request = nullptr;
-    QFile *m_file = nullptr;
+    std::shared_ptr<InstallerFile> m_file;
     QString m_fileName;
-    QTimer *m_stallTimer;
     qint64 m_received = 0;
-    qint64 m_atLastCheck = 0;
     qint64 m_total = 0;
-    // The most this download may write: free space less a margin, and
-    // never beyond the largest installer taken.
-    qint64 m_room = 0;
 };

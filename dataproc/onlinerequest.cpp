@@ -4,10 +4,8 @@
 #include "helper/parallel.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QJsonParseError>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QUrl>
 
 namespace online {
@@ -105,37 +103,15 @@ qint64 installerRoom(quint64 bytesAvailable)
     return qint64(qMin(bytesAvailable - quint64(kInstallerSpaceMargin), quint64(kMaxInstallerBytes)));
 }
 
-namespace {
-
-QJsonDocument postOnce(const QString &url, const QByteArray &body, int timeoutSeconds)
+WebRequest *postJson(const QString &url, const QByteArray &body, int timeoutSeconds, QObject *parent)
 {
-    WebRequest client(kMaxJsonBytes);
-    if (!client.post(url, body))
-        return QJsonDocument();
-
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&client, &WebRequest::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutSeconds * 1000);
-    loop.exec();
-
-    // A request that runs out of time is given up for good: whatever comes
-    // later must not be read as the answer to a later request.
-    if (!client.isFinished())
-        client.abort();
-    return jsonOfReply(client);
-}
-
-} // namespace
-
-QJsonDocument syncPostJson(const QString &url, const QByteArray &body, int timeoutSeconds, int tries)
-{
-    QJsonDocument document;
-    for (int attempt = 0; attempt < qMax(tries, 1) && document.isNull(); ++attempt)
-        document = postOnce(url, body, timeoutSeconds);
-    return document;
+    auto *request = new WebRequest(kMaxJsonBytes, parent);
+    request->setTimeout(timeoutSeconds * 1000);
+    if (!request->post(url, body)) {
+        delete request;
+        return nullptr;
+    }
+    return request;
 }
 
 } // namespace online

@@ -4,9 +4,11 @@
 #include <QJsonDocument>
 #include <QString>
 
+class QObject;
+
 // The maker's web service as the online-data classes speak to it: the request
-// texts, the checks on what it sends back, and the blocking form-encoded POST
-// with a JSON reply (over online::WebRequest). Which addresses are
+// texts, the checks on what it sends back, and the form-encoded POST with a
+// JSON reply (over online::WebRequest). Which addresses are
 // fetched at all is online::isWebUrl (helper/weblinks.h), the rule the
 // browser links follow too.
 namespace online {
@@ -51,10 +53,10 @@ qint64 installerRoom(quint64 bytesAvailable);
 // 200, the whole body) and the body is valid JSON. Logs why it has none.
 QJsonDocument jsonOfReply(const WebRequest &request);
 
-// Posts the body (online::WebRequest, the reply capped at kMaxJsonBytes)
-// and waits, running a nested event loop, at most timeoutSeconds for the JSON
-// reply; up to `tries` requests in a row while none gives a valid document.
-// A request that runs out of time is aborted. Null when every try failed.
-QJsonDocument syncPostJson(const QString &url, const QByteArray &body, int timeoutSeconds, int tries);
+// Posts the body (online::WebRequest, the reply capped at kMaxJsonBytes),
+// the request given timeoutSeconds from now; its finished() says when the
+// reply (jsonOfReply) is there. Null, with nothing sent, for an address the
+// program does not fetch from.
+WebRequest *postJson(const QString &url, const QByteArray &body, int timeoutSeconds, QObject *parent);
 
 } // namespace online

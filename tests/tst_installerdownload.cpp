@@ -170,8 +170,11 @@ void TestInstallerDownload::everythingOnlineWorksBehindAProxy()
     m_service->answer(kInstallerPath, FakeReply::file(kInstallerScript));
 
     CVaroHomeDataProcResourceVersion version;
-    const VersionInfo *offer = version.pcVersionInfo();
+    const VersionInfo *offer = version.waitForPcVersionInfo();
     CBLDataProcResourceGuide guide;
+    QSignalSpy guideFetched(&guide, &CBLDataProcResourceGuide::guideFetched);
+    guide.beginDownload();
+    guideFetched.wait(5000);
     const QList<GuideItem *> items = guide.guideList();
     QImage shown;
     GuidePictureLoader::instance()->beginGuide();

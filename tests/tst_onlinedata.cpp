@@ -1,7 +1,7 @@
 // The online-data classes against a stand-in for the maker's service on
 // 127.0.0.1: the version checks (request bytes, reply shapes, the cache,
-// time-outs, refusals, re-entrance) and the novice guide (sorting, the three
-// tries, the blocking fetch, one copy of the guide).
+// time-outs, refusals, one check at a time) and the novice guide (sorting,
+// the three tries, the fetch when asked again, one copy of the guide).
 #include "common/fakeonlineservice.h"
 #include "common/programrunner.h"
 #include "common/testenv.h"
@@ -12,11 +12,13 @@
 #include "dataproc/guideitem.h"
 #include "dataproc/onlinerequest.h"
 #include "dataproc/versioninfo.h"
+#include "dataproc/webrequest.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -36,10 +38,10 @@ private slots:
     void pcCheckReplies_data();
     void pcCheckReplies();
     void pcCheckGivesUpWithoutWaitingLong();
-    void aCheckDuringACheckSendsNothing();
+    void aCheckWhileOneRunsSendsNothing();
     void headsetCheckBody();
     void guideIsFetchedInTheBackgroundSorted();
-    void guideTriesThreeTimesThenBlocksForIt();
+    void guideTriesThreeTimesThenAgainWhenAsked();
     void guideTimeOutIsAbortedAndItsLateReplyIgnored();
     void guideIsNeverHeldTwice();
     void facadeStartsTheGuideAndClearsOldPictures();
@@ -82,7 +84,7 @@ void TestOnlineData::pcCheckPostsItsBodyAndKeepsTheOffer()
     m_service->answer(FakeOnlineService::kCheckUpdatePath,
                       FakeReply::json(FakeOnlineService::versionReply("2.2.0", "one\\ntwo", "u", 1)));
     CVaroHomeDataProcResourceVersion client;
-    VersionInfo *record = client.pcVersionInfo();
+    VersionInfo *record = client.waitForPcVersionInfo();
     QVERIFY(record);
 
     const QList<RecordedRequest> sent = m_service->requests();
@@ -102,13 +104,16 @@ void TestOnlineData::pcCheckPostsItsBodyAndKeepsTheOffer()
     QCOMPARE(record->url, QString("u"));
     QCOMPARE(record->forced, 1);
     // Kept for the rest of the process: no second request.
+    QCOMPARE(client.waitForPcVersionInfo(), record);
     QCOMPARE(client.pcVersionInfo(), record);
     QCOMPARE(m_service->requests().size(), 1);
 
     // Without a local version there is nothing to compare: no request.
     m_service->configure(*m_user, {{"localVersion", ""}});
     CVaroHomeDataProcResourceVersion noVersion;
-    QVERIFY(!noVersion.pcVersionInfo());
+    noVersion.GetVaroHomeVersionDataFromHttp();
+    QVERIFY(!noVersion.isCheckingPc());
+    QVERIFY(!noVersion.waitForPcVersionInfo());
     QCOMPARE(m_service->requests().size(), 1);
 }
 
@@ -142,14 +147,14 @@ void TestOnlineData::pcCheckReplies()
     QFETCH(bool, recordMade);
     m_service->answer(FakeOnlineService::kCheckUpdatePath, reply);
     CVaroHomeDataProcResourceVersion client;
-    VersionInfo *record = client.pcVersionInfo();
+    VersionInfo *record = client.waitForPcVersionInfo();
     QCOMPARE(record != nullptr, recordMade);
     if (record) {
         QTEST(record->hasUpdate, "hasUpdate");
         QTEST(record->notes, "notes");
         QTEST(record->forced, "forced");
     }
-    client.pcVersionInfo();
+    client.waitForPcVersionInfo();
     QCOMPARE(m_service->requests().size(), recordMade ? 1 : 2);
 }
 
@@ -164,10 +169,10 @@ void TestOnlineData::pcCheckGivesUpWithoutWaitingLong()
     CVaroHomeDataProcResourceVersion client;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!client.pcVersionInfo());
+    QVERIFY(!client.waitForPcVersionInfo());
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(waitUntil([&] { return m_service->openConnections() == 0; }, 2000));
-    VersionInfo *record = client.pcVersionInfo();
+    VersionInfo *record = client.waitForPcVersionInfo();
     QVERIFY(record);
     QCOMPARE(record->version, QString("2.3.0"));
 
@@ -175,33 +180,35 @@ void TestOnlineData::pcCheckGivesUpWithoutWaitingLong()
     m_service->setDown(true);
     CVaroHomeDataProcResourceVersion refused;
     clock.restart();
-    QVERIFY(!refused.pcVersionInfo());
+    QVERIFY(!refused.waitForPcVersionInfo());
     QVERIFY(clock.elapsed() < 1000);
 
     // The default address is under ".invalid": refused without a look-up.
     TestUser fresh;
     CVaroHomeDataProcResourceVersion unconfigured;
     clock.restart();
-    QVERIFY(!unconfigured.pcVersionInfo());
+    QVERIFY(!unconfigured.waitForPcVersionInfo());
     QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
 }
 
-void TestOnlineData::aCheckDuringACheckSendsNothing()
+// A check is a request of its own, answered by a signal: asked again while
+// it runs, nothing more is sent.
+void TestOnlineData::aCheckWhileOneRunsSendsNothing()
 {
     m_service->answer(FakeOnlineService::kCheckUpdatePath,
                       FakeReply::json(FakeOnlineService::versionReply("2.2.0", "", "u", 0)).late(300));
     CVaroHomeDataProcResourceVersion client;
-    bool askedInside = false;
-    VersionInfo *inside = reinterpret_cast<VersionInfo *>(1);
-    // A click that the nested loop delivers while the first check waits.
-    QTimer::singleShot(50, [&] {
-        askedInside = true;
-        inside = client.pcVersionInfo();
-    });
-    VersionInfo *record = client.pcVersionInfo();
-    QVERIFY(askedInside);
-    QVERIFY(!inside);
-    QVERIFY(record);
+    QSignalSpy checked(&client, &CVaroHomeDataProcResourceVersion::pcVersionChecked);
+    client.GetVaroHomeVersionDataFromHttp();
+    QVERIFY(client.isCheckingPc());
+    QVERIFY(m_service->waitForRequests(FakeOnlineService::kCheckUpdatePath, 1, 2000));
+    client.GetVaroHomeVersionDataFromHttp();
+    QVERIFY(!client.pcVersionInfo());
+    QVERIFY(checked.wait(3000));
+    QCOMPARE(checked.count(), 1);
+    QVERIFY(!client.isCheckingPc());
+    QVERIFY(client.pcVersionInfo());
+    QCOMPARE(client.pcVersionInfo()->version, QString("2.2.0"));
     QCOMPARE(m_service->requests().size(), 1);
 }
 
@@ -211,14 +218,20 @@ void TestOnlineData::headsetCheckBody()
     m_service->answer(FakeOnlineService::kHmdCheckUpdatePath,
                       FakeReply::json(FakeOnlineService::versionReply("3.0", "", "u", 0)));
     CVaroHomeDataProcResourceVersion client;
-    VersionInfo *record = client.hmdVersionInfo("V1.2A", "SN-X");
+    QSignalSpy checked(&client, &CVaroHomeDataProcResourceVersion::hmdVersionChecked);
+    client.GetHMDVersionDataFromHttp("V1.2A", "SN-X");
+    QVERIFY(checked.wait(3000));
+    VersionInfo *record = client.hmdVersionInfo();
     QVERIFY(record && record->hasUpdate);
     QCOMPARE(m_service->requests().value(0).path, QByteArray(FakeOnlineService::kHmdCheckUpdatePath));
     QCOMPARE(m_service->requests().value(0).body, QByteArray("apikey=&lang=cn&version=v1.2a&sn=SN-X&platform=hmd"));
 
     // Without a serial nothing is asked, and the old offer no longer holds.
-    QCOMPARE(client.hmdVersionInfo("V1.2A", ""), record);
+    client.GetHMDVersionDataFromHttp("V1.2A", "");
+    QCOMPARE(client.hmdVersionInfo(), record);
     QVERIFY(!record->hasUpdate);
+    QTest::qWait(100);
+    QCOMPARE(checked.count(), 1);
     QCOMPARE(m_service->requests().size(), 1);
 }
 
@@ -251,7 +264,7 @@ void TestOnlineData::guideIsFetchedInTheBackgroundSorted()
     QCOMPARE(client.guideList(), list);
 }
 
-void TestOnlineData::guideTriesThreeTimesThenBlocksForIt()
+void TestOnlineData::guideTriesThreeTimesThenAgainWhenAsked()
 {
     const FakeReply failure = FakeReply::error(500);
     m_service->answerInTurn(FakeOnlineService::kGuidePath,
@@ -259,19 +272,32 @@ void TestOnlineData::guideTriesThreeTimesThenBlocksForIt()
                              FakeReply::json(QByteArray("{\"guide\":{},\"url\":\"http://127.0.0.1/none\"}")), failure,
                              FakeReply::json(FakeOnlineService::guideReply({{"only", {}, 0}}))});
     CBLDataProcResourceGuide client;
+    QSignalSpy fetched(&client, &CBLDataProcResourceGuide::guideFetched);
     client.beginDownload();
-    QVERIFY(waitUntil([&] { return client.downloadDone(); }, 5000));
+    QVERIFY(fetched.wait(5000));
+    QVERIFY(client.downloadDone());
     QCOMPARE(m_service->requests().size(), 3);
 
-    // Empty still: the page's request fetches, blocking, until a try gives
+    // Empty still: asked again (by the page), it fetches until a try gives
     // valid JSON; a "guide" that is no list adds nothing.
+    QVERIFY(client.guideList().isEmpty());
+    QCOMPARE(m_service->requests().size(), 3);
+    client.fetchIfEmpty();
+    QVERIFY(client.isFetching());
+    QVERIFY(fetched.wait(5000));
     QVERIFY(client.guideList().isEmpty());
     QCOMPARE(m_service->requests().size(), 4);
     // Nor is the page named beside it taken: it is no guide's.
     QCOMPARE(client.guidePageUrl(), QString());
+    client.fetchIfEmpty();
+    QVERIFY(fetched.wait(5000));
     QCOMPARE(titles(client.guideList()), QStringList({"only"}));
     QCOMPARE(m_service->requests().size(), 6);
     QCOMPARE(client.guidePageUrl(), QString());
+    // Held: asked again, it fetches nothing.
+    client.fetchIfEmpty();
+    QVERIFY(!client.isFetching());
+    QCOMPARE(fetched.count(), 3);
 }
 
 void TestOnlineData::guideTimeOutIsAbortedAndItsLateReplyIgnored()
@@ -288,8 +314,9 @@ void TestOnlineData::guideTimeOutIsAbortedAndItsLateReplyIgnored()
     QCOMPARE(m_service->requests().size(), 2);
 }
 
-// The background download is still on its way when the page asks: both
-// answer, and the guide is held once.
+// The background download is still on its way when the page asks: nothing
+// more is sent; and a later download that answers again leaves the guide
+// held as it is.
 void TestOnlineData::guideIsNeverHeldTwice()
 {
     QJsonObject guide = FakeOnlineService::guideReply({{"a", {}, 1}, {"b", {}, 2}});
@@ -297,13 +324,18 @@ void TestOnlineData::guideIsNeverHeldTwice()
     guide.insert("url", "http://127.0.0.1/first");
     again.insert("url", "http://127.0.0.1/again");
     m_service->answerInTurn(FakeOnlineService::kGuidePath,
-                            {FakeReply::json(guide).late(200), FakeReply::json(again).late(400)});
+                            {FakeReply::json(guide).late(200), FakeReply::json(again).late(200)});
     CBLDataProcResourceGuide client;
+    QSignalSpy fetched(&client, &CBLDataProcResourceGuide::guideFetched);
     client.beginDownload();
     QVERIFY(m_service->waitForRequests(FakeOnlineService::kGuidePath, 1, 2000));
+    client.fetchIfEmpty();
+    QVERIFY(fetched.wait(3000));
     QCOMPARE(titles(client.guideList()), QStringList({"a", "b"}));
+    QCOMPARE(m_service->requests().size(), 1);
+    client.beginDownload();
+    QVERIFY(fetched.wait(3000));
     QCOMPARE(m_service->requests().size(), 2);
-    QTest::qWait(300);
     QCOMPARE(titles(client.guideList()), QStringList({"a", "b"}));
     // The page comes with the guide kept.
     QCOMPARE(client.guidePageUrl(), QString("http://127.0.0.1/first"));
@@ -325,6 +357,8 @@ void TestOnlineData::facadeStartsTheGuideAndClearsOldPictures()
     const VersionInfo *record = data.GetVaroHomeVersionData();
     QVERIFY(record);
     QCOMPARE(record->version, QString("2.2.0"));
+    QCOMPARE(data.versionRecord(), record);
+    QVERIFY(waitUntil([&] { return !data.isFetchingGuide(); }, 3000));
     QCOMPARE(titles(data.GetVaroHomeGuideData()), QStringList({"g"}));
 }
 
@@ -368,7 +402,12 @@ void TestOnlineData::replyFramings()
     m_service->answer(FakeOnlineService::kCheckUpdatePath, reply);
     QElapsedTimer clock;
     clock.start();
-    const QJsonDocument document = online::syncPostJson(m_service->url(FakeOnlineService::kCheckUpdatePath), "a=1", 5, 1);
+    std::unique_ptr<online::WebRequest> request(
+        online::postJson(m_service->url(FakeOnlineService::kCheckUpdatePath), "a=1", 5, nullptr));
+    QVERIFY(request);
+    QSignalSpy finished(request.get(), &online::WebRequest::finished);
+    QVERIFY(finished.wait(5000));
+    const QJsonDocument document = online::jsonOfReply(*request);
     QCOMPARE(!document.isNull(), answered);
     if (answered)
         QCOMPARE(document.object().value("version").toObject().value("version").toString(), QString("2.2.0"));
@@ -396,7 +435,7 @@ void TestOnlineData::endlessRepliesAreCutAtTheirCap()
     CVaroHomeDataProcResourceVersion version;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!version.pcVersionInfo());
+    QVERIFY(!version.waitForPcVersionInfo());
     QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(waitUntil([&] { return m_service->openConnections() == 0; }, 2000));
     // Nothing is read from the system but into the reply's reader, which
@@ -417,6 +456,9 @@ void TestOnlineData::endlessRepliesAreCutAtTheirCap()
     // A reply within the cap is still the answer.
     m_service->answer(FakeOnlineService::kGuidePath, FakeReply::json(FakeOnlineService::guideReply(
         {{QString(cap / 2, 'x'), {}, 0}})));
+    QSignalSpy fetched(&guide, &CBLDataProcResourceGuide::guideFetched);
+    guide.fetchIfEmpty();
+    QVERIFY(fetched.wait(5000));
     QCOMPARE(guide.guideList().size(), 1);
 }
 

@@ -160,12 +160,14 @@ void TestPages::aboutAnswersNetErrorThenTheLatestVersion()
 
     m_service->setDown(true);
     check->click();
+    QVERIFY(waitUntil([&] { return !answers.prompts.isEmpty(); }, 5000));
     QCOMPARE(answers.prompts, QStringList({"net error"}));
 
     // A record once fetched is kept: the third click asks nobody.
     m_service->setDown(false);
     m_service->answer(kCheck, FakeReply::json(FakeOnlineService::errorReply("10004")));
     check->click();
+    QVERIFY(waitUntil([&] { return answers.prompts.size() == 2; }, 5000));
     check->click();
     QCOMPARE(answers.prompts, QStringList({"net error", "it is the latest version", "it is the latest version"}));
     QCOMPARE(m_service->requestsFor(kCheck).size(), 1);
@@ -192,6 +194,7 @@ void TestPages::aboutOffersTheUpdateWithItsNotes()
     const QString offer = "latest version: 2.3.0|first\nsecond \n\nlast\n|" + dismiss + "|Update";
 
     page.slotVersionDetect();
+    QVERIFY(waitUntil([&] { return !answers.offers.isEmpty(); }, 5000));
     QCOMPARE(answers.offers, QStringList({offer}));
     QCOMPARE(answers.prompts, QStringList());
     // The same pop-up, offering the same record, after its download failed.
@@ -205,7 +208,8 @@ void TestPages::aboutOffersTheUpdateWithItsNotes()
     QCOMPARE(m_service->requestsFor(kCheck).size(), 1);
 }
 
-// The check waits for the service in a loop that still takes clicks.
+// The window takes clicks while the check waits for the service: a second
+// one asks nothing more.
 void TestPages::aboutChecksOnceWhileACheckRuns()
 {
     m_service->answer(kCheck, FakeReply::json(FakeOnlineService::errorReply("10004")).late(500));
@@ -214,6 +218,9 @@ void TestPages::aboutChecksOnceWhileACheckRuns()
     ModalAnswerer answers;
     clickLater(check, 150);
     check->click();
+    QVERIFY(answers.prompts.isEmpty());
+    QVERIFY(waitUntil([&] { return !answers.prompts.isEmpty(); }, 5000));
+    QTest::qWait(200);
     QCOMPARE(answers.prompts, QStringList({"it is the latest version"}));
     QCOMPARE(m_service->requestsFor(kCheck).size(), 1);
 }
@@ -261,8 +268,8 @@ void TestPages::guideShowsSortedEntriesAsTextWithBoundedPictures()
 
     UserGuide page;
     page.sltUpdateNetwork();
-    QVERIFY(page.isBuilt());
     QVERIFY(waitUntil([&] { return page.isLaidOut(); }, 10000));
+    QVERIFY(page.isBuilt());
     QCOMPARE(page.cards().size(), 2);
     QCOMPARE(page.cards()[0]->title(), QString("First"));
     QCOMPARE(page.cards()[1]->title(), QString("Second <b>bold</b>"));
@@ -325,8 +332,8 @@ void TestPages::guideShowsItsMarkupAndOpensOnlyWebLinks()
     page.resize(680, 600);
     page.show();
     page.sltUpdateNetwork();
-    QVERIFY(page.isBuilt());
     QVERIFY(waitUntil([&] { return page.isLaidOut(); }, 10000));
+    QVERIFY(page.isBuilt());
     QAsub *card = page.cards().value(0);
     QVERIFY(card);
     auto *title = card->findChild<QLabel *>("label_title");
@@ -362,19 +369,25 @@ void TestPages::guideRetriesUntilTheServiceAnswers()
     auto *retry = page.findChild<QPushButton *>("pushButtonRetry");
     auto *noNet = page.findChild<QLabel *>("labelNoNet");
     page.sltUpdateNetwork();
+    // Nothing shown while the guide is being fetched; the window answers.
+    QVERIFY(!page.isLaidOut() && !retry->isVisibleTo(&page));
+    QVERIFY(waitUntil([&] { return page.isLaidOut(); }, 10000));
     QVERIFY(!page.isBuilt());
     QVERIFY(retry->isVisibleTo(&page));
     QVERIFY(noNet->isVisibleTo(&page));
     QCOMPARE(noNet->text(), QString("no net"));
     waitForGuideDownload();
 
-    // A second press while the first one waits for the service is ignored.
+    // A second press while the first one waits for the service asks
+    // nothing more.
     m_service->setDown(false);
     m_service->answer(kGuide, FakeReply::json(FakeOnlineService::guideReply({{"Only", {{"text", ""}}, 0}})).late(500));
     clickLater(retry, 150);
     retry->click();
-    QVERIFY(page.isBuilt());
+    QVERIFY(!retry->isVisibleTo(&page));
+    QTest::qWait(200);
     QVERIFY(waitUntil([&] { return page.isLaidOut(); }, 10000));
+    QVERIFY(page.isBuilt());
     QCOMPARE(m_service->requestsFor(kGuide).size(), 1);
     QCOMPARE(page.cards().size(), 1);
     QVERIFY(page.cards()[0]->isVisibleTo(&page));
@@ -424,8 +437,8 @@ void TestPages::containerBuildsTheGuideOnce()
     m_service->setDown(false);
     container.slotToHomePage();
     container.slotToUserGuide();
-    QVERIFY(guide->isBuilt());
     QVERIFY(waitUntil([&] { return guide->isLaidOut(); }, 10000));
+    QVERIFY(guide->isBuilt());
     const QVector<QAsub *> cards = guide->cards();
     QCOMPARE(cards.size(), 2);
     QCOMPARE(m_service->requestsFor(kGuide).size(), 1);
@@ -448,6 +461,7 @@ void TestPages::containerBuildsTheGuideOnce()
     // The container's update request reaches the About page.
     ModalAnswerer answers;
     container.slotToCheckUpdate();
+    QVERIFY(waitUntil([&] { return !answers.prompts.isEmpty(); }, 5000));
     QCOMPARE(answers.prompts, QStringList({"it is the latest version"}));
 }
 

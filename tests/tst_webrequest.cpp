@@ -9,19 +9,18 @@
 #include "common/hostilepictures.h"
 #include "common/programrunner.h"
 #include "common/testenv.h"
+#include "common/testtls.h"
 
 #include "Form/FormGuide/guidepictureloader.h"
 #include "dataproc/onlinerequest.h"
 #include "dataproc/webrequest.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -73,55 +72,25 @@ private:
     QSslKey m_key;
 };
 
-// A certificate for 127.0.0.1 in a folder of its own, and a TLS service
-// with it; the client trusts it while SSL_CERT_FILE names it.
+// A certificate for 127.0.0.1 and a TLS service with it; the client trusts
+// it while SSL_CERT_FILE names it.
 struct Tls
 {
-    QTemporaryDir dir;
+    TestCertificate identity;
     std::unique_ptr<TlsService> service;
 
     bool make()
     {
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                                  "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                                  "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        if (!identity.make())
             return false;
-        service.reset(new TlsService(QSslCertificate(readWholeFile(dir.filePath("cert.pem"))),
-                                     QSslKey(readWholeFile(dir.filePath("key.pem")), QSsl::Ec)));
+        service.reset(new TlsService(identity.certificate(), identity.key()));
         return service->isListening();
     }
-    QString certificate() const { return dir.filePath("cert.pem"); }
+    QString certificate() const { return identity.certificatePath(); }
     QString url(const QByteArray &path) const
     {
         return QStringLiteral("https://127.0.0.1:%1").arg(service->serverPort()) + QString::fromLatin1(path);
     }
-};
-
-// Sets an environment variable for the scope, and puts back what it was.
-class Environment
-{
-public:
-    Environment(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~Environment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
 };
 
 struct Outcome
@@ -258,7 +227,7 @@ void TestWebRequest::httpsIsVerified()
     QVERIFY(untrusted.finished && !untrusted.succeeded);
     QCOMPARE(tls.service->requests, 0);
 
-    Environment trust("SSL_CERT_FILE", tls.certificate().toLocal8Bit());
+    ScopedEnvironment trust("SSL_CERT_FILE", tls.certificate().toLocal8Bit());
     const Outcome trusted = run("POST", url, "a=1");
     QVERIFY2(trusted.finished && trusted.succeeded, qPrintable(trusted.error));
     QCOMPARE(trusted.body, QByteArray("{\"tls\":true}"));
@@ -383,7 +352,7 @@ void TestWebRequest::redirectsOverHttpsStayOnHttps()
 {
     Tls tls;
     QVERIFY(tls.make());
-    Environment trust("SSL_CERT_FILE", tls.certificate().toLocal8Bit());
+    ScopedEnvironment trust("SSL_CERT_FILE", tls.certificate().toLocal8Bit());
     m_service->answer("/ok", FakeReply::json(kJson));
     tls.service->answers.insert("/moved", "HTTP/1.1 308 Moved\r\nLocation: /new\r\nContent-Length: 0\r\n\r\n");
     tls.service->answers.insert("/down", "HTTP/1.1 301 Moved\r\nLocation: " + m_service->url("/ok").toUtf8()
@@ -413,8 +382,8 @@ void TestWebRequest::proxiesFromTheEnvironment()
     const QByteArray absolute = check.toUtf8();
 
     for (const char *name : {"http_proxy", "HTTP_PROXY"}) {
-        Environment unsetLower("http_proxy", QByteArray());
-        Environment set(name, proxy.url().toUtf8());
+        ScopedEnvironment unsetLower("http_proxy", QByteArray());
+        ScopedEnvironment set(name, proxy.url().toUtf8());
         const int before = proxy.count("POST", absolute);
         const Outcome outcome = run("POST", check, "a=1");
         QVERIFY2(outcome.succeeded, qPrintable(name + QString(": ") + outcome.error));
@@ -423,7 +392,7 @@ void TestWebRequest::proxiesFromTheEnvironment()
     }
     QCOMPARE(proxy.count("CONNECT"), 0);
 
-    Environment set("http_proxy", proxy.url().toUtf8());
+    ScopedEnvironment set("http_proxy", proxy.url().toUtf8());
     // A moved service behind the proxy: the POST is repeated through it.
     const Outcome moved = run("POST", m_service->url("/vantrel/noviceGuide"), "language=us");
     QVERIFY2(moved.succeeded, qPrintable(moved.error));
@@ -433,7 +402,7 @@ void TestWebRequest::proxiesFromTheEnvironment()
     // no_proxy names the hosts reached directly.
     const int seen = proxy.requests().size();
     for (const char *name : {"no_proxy", "NO_PROXY"}) {
-        Environment direct(name, "localhost,127.0.0.1");
+        ScopedEnvironment direct(name, "localhost,127.0.0.1");
         const Outcome outcome = run("POST", check, "a=1");
         QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
     }
@@ -444,11 +413,11 @@ void TestWebRequest::httpsGoesThroughAProxyByConnect()
 {
     Tls tls;
     QVERIFY(tls.make());
-    Environment trust("SSL_CERT_FILE", tls.certificate().toLocal8Bit());
+    ScopedEnvironment trust("SSL_CERT_FILE", tls.certificate().toLocal8Bit());
     FakeProxy proxy;
     QVERIFY(proxy.isListening());
-    Environment set("HTTPS_PROXY", proxy.url().toUtf8());
-    Environment notLower("https_proxy", QByteArray());
+    ScopedEnvironment set("HTTPS_PROXY", proxy.url().toUtf8());
+    ScopedEnvironment notLower("https_proxy", QByteArray());
     const QByteArray authority = "127.0.0.1:" + QByteArray::number(tls.service->serverPort());
 
     // Refused as a port other than 443 is: no answer, and nothing sent

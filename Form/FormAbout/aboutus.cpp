@@ -10,7 +10,6 @@
 #include "helper/weblinks.h"
 #include "ui_varohomeupdatedesc.h"
 
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -58,13 +57,36 @@ void AboutUs::slotVersionDetect()
 {
     if (m_checking)
         return;
-    QScopedValueRollback<bool> checking(m_checking, true);
-
     if (!m_updateDesc)
         m_updateDesc = new VaroHomeUpdateDesc;
+    CVaroHomeDataProc *data = AppGlobals::dataProc();
     if (!m_version)
-        m_version = AppGlobals::dataProc()->GetVaroHomeVersionData();
+        m_version = data->versionRecord();
+    if (!m_version) {
+        // Answered once the check has ended; queued, so that the prompt or
+        // the pop-up runs from the event loop, not inside the check's report.
+        connect(data, &CVaroHomeDataProc::versionChecked, this, &AboutUs::versionChecked,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        data->checkVersion();
+        if (data->isCheckingVersion()) {
+            m_checking = true;
+            return;
+        }
+    }
+    answer();
+}
 
+void AboutUs::versionChecked()
+{
+    if (!m_checking)
+        return;
+    m_checking = false;
+    m_version = AppGlobals::dataProc()->versionRecord();
+    answer();
+}
+
+void AboutUs::answer()
+{
     if (!m_version) {
         Prompt *prompt = AppGlobals::prompt();
         prompt->setPrompt(tr("net error"));

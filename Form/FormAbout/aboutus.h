@@ -11,7 +11,8 @@ class AboutUs;
 
 // The About page: the product logo, the maker's paragraph and contact lines,
 // the installed version and the "check update" button, which answers with a
-// prompt or with the update pop-up.
+// prompt or with the update pop-up once the service has answered (or its
+// time is up); the window answers meanwhile.
 class AboutUs : public QWidget
 {
     Q_OBJECT
@@ -26,14 +27,19 @@ public:
 public slots:
     void slotVersionDetect();
 
+private slots:
+    void versionChecked();
+
 private:
+    // The prompt or the pop-up for the record held.
+    void answer();
+
     Ui::AboutUs *ui;
     // The update service's record, kept once it has answered: later checks
     // show it again without asking. Owned by the online-data object.
     VersionInfo *m_version = nullptr;
     QString m_localVersion;
     VaroHomeUpdateDesc *m_updateDesc = nullptr;
-    // A check waits for the service in a loop that still takes clicks; one
-    // check at a time.
+    // A check is on its way: a click meanwhile asks nothing more.
     bool m_checking = false;
 };

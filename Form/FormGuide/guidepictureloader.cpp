@@ -72,6 +72,9 @@ void GuidePictureLoader::startWaiting()
             continue;
         ++m_busy;
         auto *client = new online::WebRequest(guidepicture::kMaxBytes, this);
+        // Its budget: the request ends at it on the client's thread, whatever
+        // the server sends.
+        client->setTimeout(IniConfig::instance()->getOutTime() * 1000);
         m_fetching.insert(client);
         if (!client->get(job->url().toString())) {
             fetched(client, job, QStringLiteral("no web address"));
@@ -82,11 +85,6 @@ void GuidePictureLoader::startWaiting()
         // A row that no longer shows the picture gives it up at once.
         connect(job, &QObject::destroyed, client,
                 [this, client, job] { fetched(client, job, QStringLiteral("given up")); });
-        auto *timer = new QTimer(client);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this,
-                [this, client, job] { fetched(client, job, QStringLiteral("timed out")); });
-        timer->start(IniConfig::instance()->getOutTime() * 1000);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <QDebug>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -90,10 +89,22 @@ void UserGuide::refresh()
 
 void UserGuide::sltUpdateNetwork()
 {
-    if (m_updating)
-        return;
-    QScopedValueRollback<bool> updating(m_updating, true);
+    showGuide(true);
+}
 
+void UserGuide::guideFetched()
+{
+    if (!m_awaitingGuide)
+        return;
+    m_awaitingGuide = false;
+    // The fetch has ended; without a guide, the retry view (no fetch again
+    // until the user asks).
+    showGuide(false);
+}
+
+void UserGuide::showGuide(bool mayFetch)
+{
+    m_awaitingGuide = false;
     // A guide still being laid out is given up for the one fetched now.
     m_sliceTimer->stop();
     m_laying = false;
@@ -103,8 +114,16 @@ void UserGuide::sltUpdateNetwork()
     m_noNet->hide();
     m_cutNote->hide();
 
-    const QList<GuideItem *> guide = AppGlobals::dataProc()->GetVaroHomeGuideData();
+    CVaroHomeDataProc *data = AppGlobals::dataProc();
+    const QList<GuideItem *> guide = data->GetVaroHomeGuideData();
     if (guide.isEmpty()) {
+        if (mayFetch)
+            data->fetchGuide();
+        if (data->isFetchingGuide()) {
+            m_awaitingGuide = true;
+            connect(data, &CVaroHomeDataProc::guideFetched, this, &UserGuide::guideFetched, Qt::UniqueConnection);
+            return;
+        }
         m_retry->show();
         m_retry->raise();
         m_noNet->show();

@@ -62,7 +62,6 @@ VaroHomeUpdateDesc::VaroHomeUpdateDesc(QWidget *parent)
     connect(m_ui->BNUpdate, SIGNAL(clicked()), this, SLOT(slotBNUpdate_Clicked()));
     connect(m_download, SIGNAL(finished()), this, SLOT(UpdateFinished()));
     connect(m_download, SIGNAL(progress(qint64,qint64)), this, SLOT(updateDataReadProgress(qint64,qint64)));
-    connect(m_download, SIGNAL(stallChecked(qint64)), this, SLOT(timeOut()));
 }
 
 VaroHomeUpdateDesc::~VaroHomeUpdateDesc()
@@ -138,7 +137,6 @@ void VaroHomeUpdateDesc::startDownload(QString folder)
     const VersionInfo *record = pcVersionRecord();
     m_ui->progressBar->show();
     m_ui->BNUpdate->setEnabled(false);
-    f_DownloadedSize = 0;
     f_bytesReadNow = 0;
     m_total = 0;
     showProgress();
@@ -167,11 +165,6 @@ void VaroHomeUpdateDesc::showProgress()
         ++shift;
     m_ui->progressBar->setRange(0, int(m_total >> shift));
     m_ui->progressBar->setValue(int(qBound<qint64>(0, f_bytesReadNow, m_total) >> shift));
-}
-
-void VaroHomeUpdateDesc::timeOut()
-{
-    f_DownloadedSize = m_download->bytesAtLastCheck();
 }
 
 void VaroHomeUpdateDesc::UpdateFinished()

@@ -56,8 +56,6 @@ public slots:
     // for it), or the pop-up shows that it failed.
     void UpdateFinished();
     void updateDataReadProgress(qint64 bytesRead, qint64 totalBytes);
-    // The download's 10-second stall check found new bytes.
-    void timeOut();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -72,7 +70,6 @@ private:
     // The running or last installer download, in place of a network
     // manager and its reply.
     InstallerDownload *m_download;
-    qint64 f_DownloadedSize = 0;
     qint64 f_bytesReadNow = 0;
     qint64 m_total = 0;
 };

@@ -96,6 +96,14 @@ FakeReply FakeReply::drip(const QByteArray &body, int dripMs)
     return reply;
 }
 
+FakeReply FakeReply::stalling(const QByteArray &body, int dripMs, qint64 announced)
+{
+    FakeReply reply = drip(body, dripMs);
+    reply.framing = Framing::Stalling;
+    reply.announced = announced;
+    return reply;
+}
+
 FakeReply FakeReply::late(int delay) const
 {
     FakeReply reply = *this;
@@ -365,9 +373,12 @@ void FakeOnlineService::send(QTcpSocket *socket, const FakeReply &reply)
         stream(socket, reply, true);
         return;
     case FakeReply::Framing::Drip:
-        socket->write(head + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n");
+    case FakeReply::Framing::Stalling: {
+        const qint64 length = reply.framing == FakeReply::Framing::Drip ? reply.body.size() : reply.announced;
+        socket->write(head + "Content-Length: " + QByteArray::number(length) + "\r\n\r\n");
         drip(socket, reply);
         return;
+    }
     case FakeReply::Framing::Never:
         return;
     }
@@ -392,12 +403,20 @@ void FakeOnlineService::stream(QTcpSocket *socket, const FakeReply &reply, bool 
 
 void FakeOnlineService::drip(QTcpSocket *socket, const FakeReply &reply)
 {
+    const bool stall = reply.framing == FakeReply::Framing::Stalling;
+    if (stall && reply.dripMs <= 0) {
+        // All at once, and then nothing more.
+        socket->write(reply.body);
+        m_streamed += reply.body.size();
+        return;
+    }
     auto *timer = new QTimer(socket);
     auto sent = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, sent, body = reply.body] {
+    QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, sent, stall, body = reply.body] {
         if (*sent >= body.size()) {
             timer->stop();
-            socket->disconnectFromHost();
+            if (!stall)
+                socket->disconnectFromHost();
             return;
         }
         socket->write(body.mid((*sent)++, 1));

@@ -28,6 +28,7 @@ struct FakeReply
         Endless,    // a head without a length, then the body over and over
         EndlessChunked, // chunk after chunk of the body, never the last one
         Drip,       // announces the body's length, then sends a byte every dripMs
+        Stalling,   // announces `announced` bytes, drips the body as Drip does (all at once for a dripMs of 0), then holds the connection silent
     };
 
     int status = 200;
@@ -55,6 +56,7 @@ struct FakeReply
     static FakeReply raw(const QByteArray &answer);
     static FakeReply endless(bool chunked, const QByteArray &contentType = "application/json");
     static FakeReply drip(const QByteArray &body, int dripMs);
+    static FakeReply stalling(const QByteArray &body, int dripMs, qint64 announced);
     // The same answer, given this late.
     FakeReply late(int delayMs) const;
     // The same answer, on a connection that stays open after it.

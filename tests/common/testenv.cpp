@@ -104,6 +104,22 @@ QString privateNetworkMac()
     return match.hasMatch() ? match.captured(1).toUpper() : QString();
 }
 
+ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
+    : m_name(name)
+    , m_had(qEnvironmentVariableIsSet(name))
+    , m_old(qgetenv(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_had)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
 QByteArray readWholeFile(const QString &path)
 {
     QFile file(path);

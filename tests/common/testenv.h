@@ -64,6 +64,23 @@ QString privateNetworkMac();
                   "program broadcasts on every network");                               \
     } while (false)
 
+// Sets an environment variable of this process for the scope, and puts
+// back what it was.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value);
+    ~ScopedEnvironment();
+
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
 // Reads a whole file; empty when it cannot be read.
 QByteArray readWholeFile(const QString &path);
 // Writes a whole file, creating its folder; false on failure.
