@@ -8,10 +8,20 @@
 #include "src/brontel.h"
 #include "tool/uuconfiglists.h"
 
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // The proxy a desktop exports (http_proxy, all_proxy: often a SOCKS
+    // one) is for the online requests alone, which read it themselves. Qt
+    // would apply it to every socket of the program: the headset's server
+    // would ask the proxy to listen for it, and the announcements, with the
+    // PC's address and ports, would go to the proxy instead of the LAN.
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     // First of all: a later start only hands its arguments to the running
     // instance and ends, before it touches any file or port.
     SingleApplication app(argc, argv);

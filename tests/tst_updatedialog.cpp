@@ -63,7 +63,8 @@ private slots:
     void refusedOrIncompleteDownloadsFail();
     void completeDownloadStartsTheInstallerAndEndsTheProgram_data();
     void completeDownloadStartsTheInstallerAndEndsTheProgram();
-    void stalledDownloadFailsAtTheTenSecondCheck();
+    void stalledDownloadFailsTenSecondsAfterItsLastByte_data();
+    void stalledDownloadFailsTenSecondsAfterItsLastByte();
     void closingCancelsTheDownloadAndTheNextRunOffersAgain();
     void forcedUpdateIgnoresEscapeAndEndsTheProgramOnClose();
     void progressCountsBeyondTwoGiB();
@@ -271,9 +272,24 @@ void TestUpdateDialog::completeDownloadStartsTheInstallerAndEndsTheProgram()
     QCOMPARE(m_service->requestsFor(kInstallerPath).size(), 2);
 }
 
-void TestUpdateDialog::stalledDownloadFailsAtTheTenSecondCheck()
+void TestUpdateDialog::stalledDownloadFailsTenSecondsAfterItsLastByte_data()
 {
-    m_service->answer(kInstallerPath, FakeReply::never());
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<int>("lastByteMs");
+    QTest::newRow("no byte at all") << FakeReply::never() << 0;
+    // Six bytes of a thousand, one every half second: checks every 10 s
+    // would have found bytes at the first one and failed it only at the
+    // second, 20 s in.
+    QTest::newRow("bytes for 3 s, then none") << FakeReply::stalling("#!/bin/", 500, 1000) << 3500;
+}
+
+// A stall is 10 s without a byte of the installer, counted from its last
+// byte (or from the request).
+void TestUpdateDialog::stalledDownloadFailsTenSecondsAfterItsLastByte()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(int, lastByteMs);
+    m_service->answer(kInstallerPath, reply);
     offer("2.2.0", m_service->url(kInstallerPath));
     QElapsedTimer clock;
     qint64 failedAfter = -1;
@@ -284,9 +300,10 @@ void TestUpdateDialog::stalledDownloadFailsAtTheTenSecondCheck()
             failedAfter = clock.elapsed();
             QCoreApplication::exit(ClosedByTest);
         });
-    }, 14000);
+    }, lastByteMs + 14000);
     QCOMPARE(ending, ClosedByTest);
-    QVERIFY2(failedAfter >= 9500 && failedAfter < 12000, qPrintable(QString::number(failedAfter)));
+    // Within a second of the stall's end, with room for a loaded machine.
+    QVERIFY2(failedAfter >= lastByteMs + 9500 && failedAfter < lastByteMs + 11500, qPrintable(QString::number(failedAfter)));
     // The stalled transfer is hung up on.
     QVERIFY(waitUntil([&] { return m_service->openConnections() == 0; }, 2000));
     m_dialog->close();
