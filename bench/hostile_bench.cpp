@@ -425,6 +425,9 @@ QList<QPair<QString, Case>> cases()
     // block, the peak memory and how soon SIGTERM ends the program.
     for (const QString &large : largeGuideCaseNames())
         all.append({large, [](Bench &b, const QString &n) { largeGuide(b.user, b.service, n); }});
+    // Hostile proxies and peers: the window's longest pause.
+    for (const QString &peer : hostilePeerCaseNames())
+        all.append({peer, [](Bench &b, const QString &n) { hostilePeer(b.user, b.service, n); }});
     return all;
 }
 

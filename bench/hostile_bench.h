@@ -87,5 +87,10 @@ void threeEditors(const TestUser &user, const QString &name);
 QStringList largeGuideCaseNames();
 void largeGuide(const TestUser &user, FakeOnlineService &service, const QString &name);
 
+// Hostile proxies and peers in the real program's environment
+// (hostile_peers.cpp): the cases' names, and one case.
+QStringList hostilePeerCaseNames();
+void hostilePeer(const TestUser &user, FakeOnlineService &service, const QString &name);
+
 // The subject modes: main hands them a command line that starts with "--".
 int runSubject(int argc, char **argv);

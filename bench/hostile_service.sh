@@ -19,7 +19,13 @@
 #    a 100,000-character title with a 2 MB answer) on the real program's
 #    Guide tab: the window's longest block (a 20 ms timer preloaded into the
 #    program), and how soon SIGTERM ends it, also in the middle of the
-#    page's layout (HOSTILE_PROGRAM=path measures another build's program).
+#    page's layout (HOSTILE_PROGRAM=path measures another build's program);
+#  - hostile proxies and peers in the real program's environment (the
+#    "peer-" cases): a proxy answering CONNECT with 407 and an endless body
+#    at start-up and on the Guide tab, HTTP/2 floods of empty DATA frames and
+#    of frames of no known type, a silent and a dead SOCKS proxy from the
+#    start; each line gives the window's longest pause (HOSTILE_PROGRAM as
+#    above, e.g. /work/base/build/bin/Brontel, for the figures before).
 # Takes a few minutes. A figure in capitals is a case the program did not
 # hold. Some figures depend on how busy the machine is (the start-up's
 # endless replies above all): RUNS=N runs every case N times, one line each.
