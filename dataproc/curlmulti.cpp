@@ -5,7 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QEventLoop>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
@@ -65,16 +66,34 @@ CurlMulti *CurlMulti::instance()
     return multi;
 }
 
+struct CurlMulti::ReportTarget
+{
+    QMutex lock;
+    CurlMulti *multi = nullptr;
+
+    // From the client's thread: the call is queued to this side's, while
+    // there is one.
+    void post(void (CurlMulti::*report)(const std::shared_ptr<CurlTransfer> &),
+              const std::shared_ptr<CurlTransfer> &transfer)
+    {
+        QMutexLocker locked(&lock);
+        if (CurlMulti *target = multi)
+            QMetaObject::invokeMethod(target, [target, report, transfer] { (target->*report)(transfer); },
+                                      Qt::QueuedConnection);
+    }
+};
+
 CurlMulti::CurlMulti(QObject *parent)
     : QObject(parent)
+    , m_target(std::make_shared<ReportTarget>())
 {
-    // The reports come from the client's thread: each becomes a call on
-    // this side's, which runs only while this object is there.
-    const auto ended = [this](const std::shared_ptr<CurlTransfer> &transfer) {
-        QMetaObject::invokeMethod(this, [this, transfer] { this->ended(transfer); }, Qt::QueuedConnection);
+    m_target->multi = this;
+    const std::shared_ptr<ReportTarget> target = m_target;
+    const auto ended = [target](const std::shared_ptr<CurlTransfer> &transfer) {
+        target->post(&CurlMulti::ended, transfer);
     };
-    const auto progressed = [this](const std::shared_ptr<CurlTransfer> &transfer) {
-        QMetaObject::invokeMethod(this, [this, transfer] { this->progressed(transfer); }, Qt::QueuedConnection);
+    const auto progressed = [target](const std::shared_ptr<CurlTransfer> &transfer) {
+        target->post(&CurlMulti::progressed, transfer);
     };
     auto *thread = new ClientThread(ended, progressed);
     m_driver = thread->begin();
@@ -84,6 +103,10 @@ CurlMulti::CurlMulti(QObject *parent)
 CurlMulti::~CurlMulti()
 {
     g_clientGone = true;
+    {
+        QMutexLocker locked(&m_target->lock);
+        m_target->multi = nullptr;
+    }
     // A transfer inside libcurl's loops hears this at its next turn.
     CurlTransfer::setClientStopping(true);
     m_thread->quit();

@@ -44,6 +44,10 @@ private:
     void ended(const std::shared_ptr<CurlTransfer> &transfer);
     void progressed(const std::shared_ptr<CurlTransfer> &transfer);
 
+    // Where the client's thread sends its reports: this object, until it
+    // goes (a report then is dropped, not sent to an object being deleted).
+    struct ReportTarget;
+    std::shared_ptr<ReportTarget> m_target;
     QThread *m_thread = nullptr;
     // Lives on the client's thread; reached only by queued calls.
     CurlDriver *m_driver = nullptr;
