@@ -1,4 +1,4 @@
-// The program's one HTTP client (libcurl on the event loop) on real sockets
+// The program's one HTTP client (libcurl on a thread of its own) on real sockets
 // on 127.0.0.1: one report per request and none once aborted, https
 // verified, replies bounded as they arrive, a moved service followed within
 // its rules, proxies taken from the environment as Linux programs take
