@@ -603,6 +603,7 @@ void TestHomePage::movedSharedFolderKeepsItsLibrary()
     page->tiles()[2]->findChild<QPushButton *>("tb_check")->click();
     del->click();
     pages->confirmDeleteWindow()->findChild<QPushButton *>("pb_delete")->click();
+    QVERIFY(waitUntil([&] { return !page->isDeleting(); }, 10000));
     QCOMPARE(tileNames(*page), QStringList({"moved.mp4", "lost.mp4"}));
     QCOMPARE(readWholeFile(store()), storeOf(page->library()));
     QCOMPARE(snapshot(other), otherBefore);
@@ -934,6 +935,8 @@ void TestHomePage::textsAreTranslated()
         {"ParseProcess", "Adding video"},
         {"ParseProcess", "Promptly delete videos if you've already watched"},
         {"ParseProcess", "File is adding , please wait for a  moment !"},
+        {"ParseProcess", "Deleting video"},
+        {"ParseProcess", "Videos are being deleted, please wait for a moment!"},
         {"ParseProcess", "%1/%2"},
         {"frmHomeSub", "%1:"},
         {"frmHomePage", "All"},
