@@ -63,6 +63,8 @@ void DeletionProgress::showProgress(int current, int total, const QString &name,
 void DeletionProgress::end(const QStringList &kept)
 {
     m_timer->stop();
+    // "Please wait" has nothing left to wait for.
+    AppGlobals::endBusyPrompt();
     m_dialog->resetProgress();
     m_dialog->close();
     if (kept.isEmpty())

@@ -470,6 +470,8 @@ void HomePage::slotAbnormal(QStringList errorList)
 
 void HomePage::slotParsefinished()
 {
+    // "Please wait" has nothing left to wait for.
+    AppGlobals::endBusyPrompt();
     showErrorLists();
     m_batch->close();
     parseProcess->resetProgress();
@@ -486,6 +488,7 @@ void HomePage::stopImport()
     // What the batch's last reports left for the page (a message due, a drop
     // waiting) is settled now, while nothing is shown.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    AppGlobals::endBusyPrompt();
     parseProcess->resetProgress();
     parseProcess->close();
     m_stopping = false;

@@ -2,6 +2,7 @@
 #include "ui_parseprocess.h"
 
 #include "Form/Dialogs/appglobals.h"
+#include "Form/Dialogs/dialogplacement.h"
 #include "Form/Dialogs/prompt.h"
 #include "helper/framelesswindow.h"
 #include "helper/quitprogram.h"
@@ -85,7 +86,6 @@ void ParseProcess::showBusy()
 {
     beginBusy();
     show();
-    raise();
 }
 
 void ParseProcess::beginBusy()
@@ -111,6 +111,12 @@ void ParseProcess::beginBusy()
         "QProgressBar::chunk{border-radius:4px;background-image:url(:/Brontel/Skin/new/Download-progress.png);}"));
 }
 
+void ParseProcess::showEvent(QShowEvent *event)
+{
+    standAboveBlockedWindow(this, m_owner ? m_owner->window() : nullptr);
+    QDialog::showEvent(event);
+}
+
 void ParseProcess::keyPressEvent(QKeyEvent *event)
 {
     // Not the dialog's handling: no key may reject or accept it.
@@ -126,7 +132,7 @@ void ParseProcess::closeEvent(QCloseEvent *event)
     if (m_busy) {
         event->ignore();
         Prompt *prompt = AppGlobals::prompt();
-        prompt->setPrompt(busyText());
+        prompt->setBusyPrompt(busyText());
         prompt->exec();
         if (m_busy)
             return;

@@ -49,6 +49,7 @@ public slots:
     void slotUpdateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
