@@ -14,7 +14,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libquazip1-qt5-dev libqrencode-dev libcurl4-openssl-dev ca-certificates
-  nginx-light ffmpeg fonts-wqy-microhei xvfb xauth qttranslations5-l10n
+  nginx-light ffmpeg fonts-wqy-microhei xvfb xauth x11-utils qttranslations5-l10n
   curl wrk zbar-tools iproute2 util-linux openssl unzip"
 
 as_root() {

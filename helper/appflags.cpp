@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 std::atomic<bool> g_fileAdding{false};
+std::atomic<bool> g_fileDeleting{false};
 int g_refreshCount = 0;
 
 namespace {

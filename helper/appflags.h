@@ -6,6 +6,9 @@
 // half, so the close paths refuse and tell the user instead. Written by the
 // import worker's thread and read on the GUI thread.
 extern std::atomic<bool> g_fileAdding;
+// Set while chosen videos' files are being removed from the shared folder;
+// quitting is refused then as during a copy.
+extern std::atomic<bool> g_fileDeleting;
 
 // Counter carried by the refresh notices that tell the headset to reload the
 // library (GUI thread only).

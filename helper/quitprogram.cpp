@@ -18,14 +18,23 @@ void setRefusalNotifier(RefusalNotifier notifier)
     g_refusalNotifier = std::move(notifier);
 }
 
+QString deletingText()
+{
+    // The progress dialog's context: its close request says the same.
+    return QCoreApplication::translate("ParseProcess", "Videos are being deleted, please wait for a moment!");
+}
+
 bool refuseWhileAdding(const QString &text)
 {
-    if (!g_fileAdding)
+    if (!g_fileAdding && !g_fileDeleting)
         return false;
+    const QString shown = g_fileAdding ? text : deletingText();
     if (g_refusalNotifier)
-        g_refusalNotifier(text);
+        g_refusalNotifier(shown);
+    else if (g_fileAdding)
+        qDebug() << "refused while videos are being added:" << shown;
     else
-        qDebug() << "refused while videos are being added:" << text;
+        qDebug() << "refused while videos are being deleted:" << shown;
     return true;
 }
 

@@ -13,8 +13,11 @@ void setRefusalNotifier(RefusalNotifier notifier);
 // While videos are being added, tells the user so (the text, through the
 // installed notifier, which waits until the user has read it) and answers
 // true; otherwise answers false at once. Every place that must not go on
-// during a copy asks here.
+// during a copy asks here. While videos are being deleted it refuses the
+// same way, saying so instead (deletingText()).
 bool refuseWhileAdding(const QString &text);
+// What the user is told while videos are being deleted.
+QString deletingText();
 
 // The one way the program ends on the user's request, from the exit window
 // or the tray: refused with the text while videos are being added (a quit

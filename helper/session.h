@@ -95,8 +95,11 @@ public:
     // or differ from what the stored settings call for; a file that is
     // already right is left untouched.
     bool refreshNginxFiles();
-    // Runs the start script and waits (bounded) until nginx has written its
-    // pid file, so that a stop right after a start finds what to stop.
+    // Runs the start script as a child of the program that the system ends
+    // with it (so nginx never serves on once the program is gone, however
+    // it ended) and waits (bounded) until nginx has written its pid file,
+    // so that a stop right after a start finds what to stop. Call it on the
+    // GUI thread: the tie is the starting thread's.
     bool StartNginx();
     // Stops the nginx of the prefix, if its pid file names it, and ends the
     // nginx processes of this user still listening on the stored port (the
@@ -139,7 +142,13 @@ private:
     Session();
     ~Session() override;
 
+    // Collects the nginx child started last once it has ended, so that no
+    // ended process of ours is left for the system to keep.
+    void reapNginxChild();
+
     QTranslator *m_translator = nullptr;
+    // The start script's process, which is nginx's master; 0 when none.
+    qint64 m_nginxChild = 0;
     std::unique_ptr<ToolkitLists> m_toolkitLists;
     QTranslator *m_qtTranslator = nullptr;
 };

@@ -22,10 +22,11 @@
 namespace {
 
 // nginx binds its port (retrying for about two and a half seconds when it is
-// taken) before it returns to the script, so a start that takes longer than
+// taken) before it writes its pid file, so a start that takes longer than
 // this is stuck.
-const int kStartScriptTimeoutMs = 10000;
-// From the script's return to the pid file written by nginx in the background.
+const int kStartTimeoutMs = 10000;
+// An nginx of an earlier start script, which puts itself in the background:
+// from the script's return to the pid file written there.
 const int kPidFileTimeoutMs = 3000;
 // A stopped nginx closes its connections at once; the start-up's port search
 // runs right after the stop and must find the port released.
@@ -346,8 +347,40 @@ bool Session::StartNginx()
         qWarning() << "nginx start: no start script" << script;
         return false;
     }
-    const platform::ScriptRun run = platform::runScript(script, kStartScriptTimeoutMs);
-    if (!run.succeeded()) {
+    reapNginxChild();
+    const qint64 child = platform::startScriptTiedToProgram(script);
+    if (child == 0) {
+        qWarning() << "nginx start: cannot start" << script;
+        return false;
+    }
+    m_nginxChild = child;
+
+    const QString pidFile = platform::nginxPidFile(prefix);
+    qint64 pid = 0;
+    platform::ChildState state;
+    QElapsedTimer clock;
+    clock.start();
+    const auto running = [&] {
+        pid = readPid(pidFile);
+        return platform::isNginxOfPrefix(pid, prefix);
+    };
+    waitFor([&] {
+        // A pid file left by a killed nginx may name a running one of ours
+        // no longer; this start's nginx is the script's own process.
+        if (running() && pid == child)
+            return true;
+        state = platform::childState(child);
+        return state.ended;
+    }, clock, kStartTimeoutMs);
+    if (state.ended) {
+        m_nginxChild = 0;
+        // A start script written by an earlier version puts nginx in the
+        // background and returns: nginx then runs, but not tied to the
+        // program, until the next start writes the script afresh.
+        if (state.exitCode == 0 && waitFor(running, clock, kStartTimeoutMs + kPidFileTimeoutMs)) {
+            qWarning() << "nginx started in the background by an earlier start script: pid" << pid;
+            return true;
+        }
         // nginx says why on its error log; its last line saves the user a look.
         const QString errorLog = prefix + QStringLiteral("/logs/error.log");
         QFile log(errorLog);
@@ -357,21 +390,24 @@ bool Session::StartNginx()
             reason = log.readAll().trimmed();
             reason = reason.mid(reason.lastIndexOf('\n') + 1);
         }
-        qWarning() << "nginx start failed: started" << run.started << "finished" << run.finished << "exit code"
-                   << run.exitCode << reason << "; see" << errorLog;
+        qWarning() << "nginx start failed: exit code" << state.exitCode << reason << "; see" << errorLog;
         return false;
     }
-    const QString pidFile = platform::nginxPidFile(prefix);
-    qint64 pid = 0;
-    QElapsedTimer clock;
-    clock.start();
-    if (!waitFor([&] { pid = readPid(pidFile); return platform::isNginxOfPrefix(pid, prefix); }, clock,
-                 kPidFileTimeoutMs)) {
-        qWarning() << "nginx start: no running nginx named by" << pidFile;
+    if (pid != child) {
+        qWarning() << "nginx start: no running nginx named by" << pidFile << "after" << kStartTimeoutMs
+                   << "ms; it is ended";
+        platform::endChild(child);
+        m_nginxChild = 0;
         return false;
     }
     qDebug() << "nginx started: pid" << pid << "port" << IniConfig::instance()->getNginxPport();
     return true;
+}
+
+void Session::reapNginxChild()
+{
+    if (m_nginxChild != 0 && platform::childState(m_nginxChild).ended)
+        m_nginxChild = 0;
 }
 
 bool Session::StopNginx()
@@ -422,11 +458,13 @@ bool Session::StopNginx()
         if (!stopped)
             qWarning() << "nginx stop: nginx processes" << left << "still run";
     } else if (pid == 0) {
+        reapNginxChild();
         return true;
     }
 
     if (!waitFor([&] { return !platform::isTcpPortListening(port); }, clock, kStopTimeoutMs))
         qWarning() << "nginx stop: port" << port << "is still taken by another program";
+    reapNginxChild();
     qDebug() << "nginx stopped: pid" << pid << "left" << left;
     return stopped;
 }

@@ -178,6 +178,20 @@ void SingleApplication::raiseMainWindow()
     m_mainWindow->showNormal();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
+    // A modal dialog that waits for the user (a prompt, the progress of a
+    // copy) comes up over it: the window takes no clicks meanwhile, and
+    // without a window manager nothing else would raise the dialog. The
+    // one the user must answer first comes last, on top.
+    QWidget *active = QApplication::activeModalWidget();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != active && window != m_mainWindow && window->isVisible() && window->isModal())
+            window->raise();
+    }
+    if (active && active->isVisible()) {
+        active->raise();
+        active->activateWindow();
+    }
 }
 
 void SingleApplication::_newLocalConnection()

@@ -17,7 +17,9 @@ QString nginxMimeTypesSource();
 
 // The texts of the start and stop scripts for a prefix. Both name the same
 // configuration, error log and pid file under the prefix; the pid file is
-// how the stop finds the running server.
+// how the stop finds the running server. The start script runs nginx in the
+// foreground (its master in place of the shell) and does not return while
+// nginx runs.
 QByteArray nginxStartScript(const QString &prefix);
 QByteArray nginxStopScript(const QString &prefix);
 

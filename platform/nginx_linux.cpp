@@ -27,12 +27,12 @@ QString prefixWithSlash(const QString &prefix)
 // is the only place where the data folder's name appears. The error log is
 // given here rather than in the configuration so that nginx reports problems
 // in reading the configuration there too, not in the system's log folder.
-QByteArray scriptText(const QString &prefix, const QByteArray &extra)
+QByteArray scriptText(const QString &prefix, const QByteArray &globals, const QByteArray &extra)
 {
     return "#!/bin/sh\n"
            "nginx_home=" + shellWord(QDir::cleanPath(prefix)) + "\n"
            "exec " + shellWord(nginxExecutable())
-           + " -p \"$nginx_home/\" -c conf/nginx.conf -e logs/error.log -g 'pid logs/nginx.pid;'"
+           + " -p \"$nginx_home/\" -c conf/nginx.conf -e logs/error.log -g '" + globals + "pid logs/nginx.pid;'"
            + extra + "\n";
 }
 
@@ -50,16 +50,18 @@ QString nginxMimeTypesSource()
 
 QByteArray nginxStartScript(const QString &prefix)
 {
-    // nginx puts itself in the background once its port is bound, so the
-    // script returns with nginx's verdict on the configuration.
-    return scriptText(prefix, QByteArray());
+    // nginx stays in the foreground, in place of the shell: the program
+    // starts the script as a child that the system ends with the program
+    // (startScriptTiedToProgram), and nginx, put in the background, would
+    // be another process's child and outlive it.
+    return scriptText(prefix, QByteArrayLiteral("daemon off; "), QByteArray());
 }
 
 QByteArray nginxStopScript(const QString &prefix)
 {
     // "stop", not "quit": a graceful quit waits for running downloads, and a
     // headset streaming a film would hold the port for as long as it plays.
-    return scriptText(prefix, QByteArrayLiteral(" -s stop"));
+    return scriptText(prefix, QByteArray(), QByteArrayLiteral(" -s stop"));
 }
 
 QString nginxPidFile(const QString &prefix)

@@ -9,6 +9,7 @@
 // files in the test user's shared folder; real videos where the import is
 // part of the story; the last case runs the main window with its HTTP server.
 #include "common/curlclient.h"
+#include "common/gapmeter.h"
 #include "common/libraryhelpers.h"
 #include "common/nginxprocesses.h"
 #include "common/programrunner.h"
@@ -25,6 +26,7 @@
 #include "Form/FormMainWidget/mainwidget.h"
 #include "helper/appflags.h"
 #include "helper/session.h"
+#include "platform/storage.h"
 #include "src/brontel.h"
 
 #include <QApplication>
@@ -135,6 +137,7 @@ private slots:
     void tilesMadeDuringDeleteModeShowTheSelection();
     void importedVideosDeletedAndAddedAgain();
     void nothingOutsideTheSharedFolderIsTouched();
+    void largeCopiesGoWhileTheWindowAnswers();
     void unremovableCopyIsReportedAndStays();
     void tilesLeaveDeleteModeWhenEveryRemovalFails();
     void headsetListNoLongerShowsDeleted();
@@ -300,6 +303,8 @@ void TestDeleteMode::deleteOneThenSeveralThenAll()
         QCOMPARE(QApplication::activeModalWidget(), confirm);
         confirm->findChild<QPushButton *>("pb_delete")->click();
         QVERIFY(!confirm->isVisible());
+        // The files go away from the window.
+        QVERIFY(waitUntil([&] { return !page->isDeleting(); }, 10000));
     };
     auto filesOf = [](const BrontelVideoInfo &info) {
         return QStringList({info.videoreq, info.poster});
@@ -374,8 +379,10 @@ void TestDeleteMode::deleteOneThenSeveralThenAll()
     QVERIFY(page->tiles().isEmpty());
     QCOMPARE(sharedEntries(m_shared), QStringList({"list.json"}));
     QCOMPARE(readWholeFile(listing()), QByteArray("{\"number\":\"0\",\"items\": []}\n"));
-    QCOMPARE(notices.jsons.size(), 1);
-    QCOMPARE(notices.jsons[0], QJsonDocument::fromJson("{\"number\":\"0\",\"items\":[]}").object());
+    // The library JSON follows the entries as they go; the headset is told
+    // once, at the end.
+    QVERIFY(!notices.jsons.isEmpty());
+    QCOMPARE(notices.jsons.last(), QJsonDocument::fromJson("{\"number\":\"0\",\"items\":[]}").object());
     QCOMPARE(notices.updates.size(), 1);
     QVERIFY(page->findChild<QLabel *>("addImageLabel")->isVisibleTo(page));
     QVERIFY(page->findChild<QLabel *>("addTextLabel")->isVisibleTo(page));
@@ -555,6 +562,7 @@ void TestDeleteMode::importedVideosDeletedAndAddedAgain()
     QCOMPARE(page->selectedForDelete(), QVector<BrontelVideoInfo *>({page->library()[2], page->library()[1]}));
     del->click();
     container.confirmDeleteWindow()->findChild<QPushButton *>("pb_delete")->click();
+    QVERIFY(waitUntil([&] { return !page->isDeleting(); }, 10000));
     QCOMPARE(tileNames(*page), QStringList({"red.mp4"}));
     for (const BrontelVideoInfo &gone : {green, blue}) {
         QVERIFY(!QFileInfo::exists(gone.videopathnginx));
@@ -627,6 +635,81 @@ void TestDeleteMode::nothingOutsideTheSharedFolderIsTouched()
              qPrintable(lines));
     QVERIFY2(lines.contains("left alone " + outside + "/victim.png - outside the shared folder"), qPrintable(lines));
     QVERIFY2(lines.contains("left alone " + m_shared + "/mine.mp4 - the user's own file"), qPrintable(lines));
+}
+
+// Removing a large video takes the file system a while: the window keeps
+// answering meanwhile, the library and both its files follow one entry at a
+// time, and a deletion that takes a while shows its progress.
+void TestDeleteMode::largeCopiesGoWhileTheWindowAnswers()
+{
+    // Each takes the file system some 80 ms to free here; all at once on
+    // the window's thread they held it for over 300 ms.
+    const qint64 size = qint64(192) << 20;
+    const QStringList names = {"big1.mp4", "big2.mp4", "big3.mp4", "big4.mp4"};
+    if (qint64(platform::bytesAvailable(m_shared)) < names.size() * size + (qint64(2) << 30))
+        QSKIP("needs some 3 GiB free beside the test's folder");
+    const QList<BrontelVideoInfo> made = makeLibrary(names);
+    for (const BrontelVideoInfo &info : made)
+        QVERIFY(writtenFile(info.videopathnginx, size));
+
+    MainWidget container(nullptr, nullptr);
+    HomePage *page = container.homePage();
+    container.loadVideoData();
+    // Shorter than this deletion, so that its dialog comes up.
+    page->setDeletionDialogDelay(50);
+    ModalAnswerer answerer;
+
+    // Each library JSON sent matches "list.json" and the files at that moment.
+    QList<int> numbers;
+    QStringList problems;
+    connect(page, &HomePage::sglSendJson, this, [&](const QJsonObject &json) {
+        numbers << json["number"].toString().toInt();
+        if (QJsonDocument::fromJson(readWholeFile(listing())).object() != json)
+            problems << "list.json differs from the JSON sent";
+        if (storedTexts(readWholeFile(store())).size() != numbers.last())
+            problems << "the store differs from the JSON sent";
+        for (int i = 0; i < made.size() - numbers.last(); ++i) {
+            if (QFileInfo::exists(made[i].videopathnginx) || QFileInfo::exists(made[i].posterpathreal))
+                problems << "the files of " + made[i].video + " are still served";
+        }
+    });
+    // Once the dialog is up, the user asks the tray to quit: refused, as
+    // while videos are being added, with the deletion's own words.
+    QStringList counts;
+    QSignalSpy quits(&container, SIGNAL(sglDoQuitAPP()));
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        if (!page->deletionDialog()->isVisible() || !page->deletionDialog()->isBusy())
+            return;
+        if (counts.isEmpty())
+            QMetaObject::invokeMethod(&container, "sltQuitApp", Qt::QueuedConnection);
+        counts << page->deletionDialog()->findChild<QLabel *>("label")->text();
+    });
+    look.start(10);
+
+    auto *del = page->findChild<QPushButton *>("tb_del");
+    del->click();
+    page->findChild<QPushButton *>("pb_All")->click();
+    del->click();
+    GapMeter gaps;
+    container.confirmDeleteWindow()->findChild<QPushButton *>("pb_delete")->click();
+    QVERIFY(waitUntil([&] { return !page->isDeleting(); }, 60000));
+    const qint64 longest = gaps.longestMs();
+    look.stop();
+
+    qInfo("longest pause while deleting 768 MiB: %lld ms", longest);
+    QVERIFY2(longest < 100, qPrintable(QString("the window stopped answering for %1 ms").arg(longest)));
+    QCOMPARE(problems, QStringList());
+    QCOMPARE(numbers, QList<int>({3, 2, 1, 0}));
+    QVERIFY2(!counts.isEmpty(), "no progress shown");
+    QCOMPARE(counts.last(), QString("4/4"));
+    QVERIFY(!page->deletionDialog()->isVisible());
+    QCOMPARE(sharedEntries(m_shared), QStringList({"list.json"}));
+    QCOMPARE(answerer.messages, QStringList());
+    QCOMPARE(answerer.prompts, QStringList({QCoreApplication::translate(
+                                   "ParseProcess", "Videos are being deleted, please wait for a moment!")}));
+    QCOMPARE(quits.size(), 0);
+    QCOMPARE(page->deletionDialog()->findChild<QLabel *>("labeltitle")->text(), QString("Deleting video"));
 }
 
 void TestDeleteMode::unremovableCopyIsReportedAndStays()
@@ -750,6 +833,7 @@ void TestDeleteMode::headsetListNoLongerShowsDeleted()
     page->tiles()[1]->findChild<QPushButton *>("tb_check")->click();
     del->click();
     pages->confirmDeleteWindow()->findChild<QPushButton *>("pb_delete")->click();
+    QVERIFY(waitUntil([&] { return !page->isDeleting(); }, 10000));
 
     const QJsonObject after = list();
     QCOMPARE(after, QJsonDocument::fromJson(readWholeFile(listing())).object());

@@ -21,6 +21,7 @@
 #include "helper/appflags.h"
 #include "helper/framelessdrag.h"
 #include "helper/quitprogram.h"
+#include "helper/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,6 +34,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -86,6 +88,7 @@ private slots:
     void dialogsCentreOverThePageArea();
     void shortPromptNeverScrolls();
     void longPromptScrollsWhileHovered();
+    void promptTextsAreWholeInEveryLanguage();
     void promptButtonsEndTheModalRunAndStopTheMarquee();
     void messageBodyIsCutIntoPiecesOf37();
     void messageEscapesTitleAndBody();
@@ -222,6 +225,54 @@ void TestDialogs::longPromptScrollsWhileHovered()
     hover(prompt, false);
     QVERIFY(!timer->isActive());
     QCOMPARE(label->text(), text);
+    prompt->hide();
+}
+
+// Every text the program shows in the prompt, in each of its languages, fits
+// the label whole as the label wraps it, and stays whole when the pointer
+// comes over the prompt (as it does when a window under the prompt goes).
+void TestDialogs::promptTextsAreWholeInEveryLanguage()
+{
+    const QList<QPair<const char *, const char *>> texts = {
+        {"AboutUs", "net error"},
+        {"AboutUs", "it is the latest version"},
+        {"BrontelClass", "File is adding , please wait for a  moment !"},
+        {"MainWidget", "File is adding , please wait for a  moment !"},
+        {"MainWidget", "Effect after reboot!"},
+        {"ParseProcess", "File is adding , please wait for a  moment !"},
+        {"ParseProcess", "Videos are being deleted, please wait for a moment!"},
+        {"UUSystemTrayIcon", "File is adding , please wait for a  moment !"},
+        {"VaroHomeUpdateDesc", "it is the latest version"},
+        {"VaroHomeUpdateDesc", "Unable to create a new folder, update failed"},
+        {"frmExit", "File is adding , please wait for a  moment !"},
+        {"frmHomePage", "The video library could not be saved!"},
+    };
+    Prompt *prompt = AppGlobals::prompt();
+    auto *label = prompt->findChild<QLabel *>("lbPromptText");
+    auto *timer = prompt->findChild<QTimer *>();
+    prompt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    for (const char *language : {"zh", "en", "ja", "fr", "it", "de", "es"}) {
+        QTranslator translator;
+        QVERIFY(translator.load(Session::instance()->getAppFilePath("translation") + "/brontel_" + language + ".qm"));
+        QCoreApplication::installTranslator(&translator);
+        for (const auto &text : texts) {
+            const QString shown = QCoreApplication::translate(text.first, text.second);
+            const QString what = QString("%1, %2: %3").arg(language, text.first, shown);
+            prompt->setPrompt(shown);
+            // Laid out as the label lays a word-wrapped plain text out.
+            const QRect room = label->contentsRect();
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(QRect(0, 0, room.width(), 10000),
+                                                   Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, shown);
+            QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(), qPrintable(what));
+            hover(prompt, true);
+            QVERIFY2(!timer->isActive(), qPrintable(what));
+            QCOMPARE(label->text(), shown);
+            hover(prompt, false);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
     prompt->hide();
 }
 

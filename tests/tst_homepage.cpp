@@ -46,6 +46,7 @@
 #include <QStorageInfo>
 #include <QStackedWidget>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -85,6 +86,7 @@ private slots:
     void tilesShowTheirRecords();
     void refreshAllIsCoalesced();
     void progressDialogCannotBeClosedWhileBusy();
+    void promptToWaitGoesWithTheCopy();
     void quittingMidCopyLeavesNothing();
     void programQuitsMidCopyCleanly();
     void textsAreTranslated();
@@ -603,6 +605,7 @@ void TestHomePage::movedSharedFolderKeepsItsLibrary()
     page->tiles()[2]->findChild<QPushButton *>("tb_check")->click();
     del->click();
     pages->confirmDeleteWindow()->findChild<QPushButton *>("pb_delete")->click();
+    QVERIFY(waitUntil([&] { return !page->isDeleting(); }, 10000));
     QCOMPARE(tileNames(*page), QStringList({"moved.mp4", "lost.mp4"}));
     QCOMPARE(readWholeFile(store()), storeOf(page->library()));
     QCOMPARE(snapshot(other), otherBefore);
@@ -835,6 +838,55 @@ void TestHomePage::progressDialogCannotBeClosedWhileBusy()
     QCOMPARE(bar->maximum(), 100);
 }
 
+// The user asks to close the progress of a copy; while the prompt asks them
+// to wait, with the pointer resting on it, the copy ends under it: the
+// prompt, moot now, goes by itself and the progress dialog with it, and its
+// text was whole all along.
+void TestHomePage::promptToWaitGoesWithTheCopy()
+{
+    // Large and sparse: it costs no space, and copying it takes a while.
+    QFile big(src("big.mp4"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(512) << 20));
+    big.close();
+
+    auto page = std::make_unique<HomePage>();
+    page->loadVideoData();
+    ParseProcess *progress = page->progressDialog();
+    Prompt *prompt = AppGlobals::prompt();
+    const QString wait = QCoreApplication::translate("ParseProcess", "File is adding , please wait for a  moment !");
+    ModalAnswerer answerer;
+    QElapsedTimer shown;
+    // Noted at every look, answered only if it outstays the copy by far.
+    answerer.setPromptAnswer([&](Prompt *up) {
+        if (!shown.isValid()) {
+            shown.start();
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(up, &enter);
+        }
+        if (shown.elapsed() > 30000)
+            ModalAnswerer::press(up, "btnOk");
+    });
+    bool asked = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        const QStringList partial = QDir(m_shared).entryList({".*.part"}, QDir::Files | QDir::Hidden);
+        if (asked || !progress->isBusy() || partial.isEmpty())
+            return;
+        asked = true;
+        QTimer::singleShot(0, progress, [progress] { progress->close(); });
+    });
+    watch.start(10);
+    dropOn(page.get(), {QUrl::fromLocalFile(src("big.mp4"))});
+    QVERIFY(waitUntil([&] { return !page->isAdding() && !g_fileAdding; }, 60000));
+    QVERIFY(waitUntil([&] { return !prompt->isVisible() && !progress->isVisible(); }, 5000));
+
+    QVERIFY(asked);
+    QVERIFY(answerer.prompts.size() >= 2);
+    QCOMPARE(answerer.prompts, QStringList(QVector<QString>(answerer.prompts.size(), wait).toList()));
+    QVERIFY2(shown.isValid() && shown.elapsed() < 30000, "the prompt stayed after the copy");
+}
+
 void TestHomePage::quittingMidCopyLeavesNothing()
 {
     if (!videogen::available())
@@ -934,6 +986,8 @@ void TestHomePage::textsAreTranslated()
         {"ParseProcess", "Adding video"},
         {"ParseProcess", "Promptly delete videos if you've already watched"},
         {"ParseProcess", "File is adding , please wait for a  moment !"},
+        {"ParseProcess", "Deleting video"},
+        {"ParseProcess", "Videos are being deleted, please wait for a moment!"},
         {"ParseProcess", "%1/%2"},
         {"frmHomeSub", "%1:"},
         {"frmHomePage", "All"},

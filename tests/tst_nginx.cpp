@@ -247,11 +247,12 @@ void TestNginx::writesConfigurationScriptsAndPrefix()
     QVERIFY(QFileInfo(prefix() + "/temp").isDir());
 
     QVERIFY(Session::instance()->writeStartNginxBat());
-    const QByteArray command = "exec '/usr/sbin/nginx' -p \"$nginx_home/\" -c conf/nginx.conf -e logs/error.log "
-                               "-g 'pid logs/nginx.pid;'";
+    const QByteArray command = "exec '/usr/sbin/nginx' -p \"$nginx_home/\" -c conf/nginx.conf -e logs/error.log -g '";
     const QByteArray home = "nginx_home='" + prefix().toUtf8() + "'";
-    QCOMPARE(readWholeFile(data() + "/start_nginx.sh"), "#!/bin/sh\n" + home + "\n" + command + "\n");
-    QCOMPARE(readWholeFile(data() + "/stop_nginx.sh"), "#!/bin/sh\n" + home + "\n" + command + " -s stop\n");
+    QCOMPARE(readWholeFile(data() + "/start_nginx.sh"),
+             "#!/bin/sh\n" + home + "\n" + command + "daemon off; pid logs/nginx.pid;'\n");
+    QCOMPARE(readWholeFile(data() + "/stop_nginx.sh"),
+             "#!/bin/sh\n" + home + "\n" + command + "pid logs/nginx.pid;' -s stop\n");
 }
 
 void TestNginx::unsafeSharedFolderIsRefused_data()

@@ -6,6 +6,7 @@
 // tiles whose entries change. Real files in the test user's shared folder,
 // a real window on the offscreen platform.
 #include "common/libraryhelpers.h"
+#include "common/programrunner.h"
 #include "common/testenv.h"
 
 #include "Form/Dialogs/appglobals.h"
@@ -361,7 +362,7 @@ void TestTileGrid::deletingAndAddingChangeOnlyTheTilesThatChange()
     QCOMPARE(asked.size(), 1);
     const QString name400 = before[400]->video;
     m_page->slotDoDelVideoFile();
-    QCoreApplication::processEvents();
+    QVERIFY(waitUntil([&] { return !m_page->isDeleting(); }, 10000));
 
     QCOMPARE(m_page->library().size(), kEntries - 3);
     QCOMPARE(tileNames(*m_page).value(1), QString("clip 2.mp4"));

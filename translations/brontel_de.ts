@@ -151,6 +151,14 @@
         <source>File is adding , please wait for a  moment !</source>
         <translation>Dateien werden hinzugefügt, bitte einen Moment warten!</translation>
     </message>
+    <message>
+        <source>Videos are being deleted, please wait for a moment!</source>
+        <translation>Videos werden gelöscht, bitte einen Moment warten!</translation>
+    </message>
+    <message>
+        <source>Deleting video</source>
+        <translation>Video wird gelöscht</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>

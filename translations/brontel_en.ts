@@ -151,6 +151,14 @@
         <source>File is adding , please wait for a  moment !</source>
         <translation>File is adding , please wait for a  moment !</translation>
     </message>
+    <message>
+        <source>Videos are being deleted, please wait for a moment!</source>
+        <translation>Videos are being deleted, please wait for a moment!</translation>
+    </message>
+    <message>
+        <source>Deleting video</source>
+        <translation>Deleting video</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>

@@ -151,6 +151,14 @@
         <source>File is adding , please wait for a  moment !</source>
         <translation>Se están añadiendo archivos, ¡espere un momento!</translation>
     </message>
+    <message>
+        <source>Videos are being deleted, please wait for a moment!</source>
+        <translation>Se están eliminando vídeos, ¡espere un momento!</translation>
+    </message>
+    <message>
+        <source>Deleting video</source>
+        <translation>Eliminando vídeo</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>

@@ -151,6 +151,14 @@
         <source>File is adding , please wait for a  moment !</source>
         <translation>Ajout de fichiers en cours, veuillez patienter un instant !</translation>
     </message>
+    <message>
+        <source>Videos are being deleted, please wait for a moment!</source>
+        <translation>Suppression des vidéos en cours, veuillez patienter un instant !</translation>
+    </message>
+    <message>
+        <source>Deleting video</source>
+        <translation>Suppression de la vidéo</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>

@@ -151,6 +151,14 @@
         <source>File is adding , please wait for a  moment !</source>
         <translation>Aggiunta di file in corso, attendere un momento!</translation>
     </message>
+    <message>
+        <source>Videos are being deleted, please wait for a moment!</source>
+        <translation>Eliminazione dei video in corso, attendere un momento!</translation>
+    </message>
+    <message>
+        <source>Deleting video</source>
+        <translation>Eliminazione del video</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>

@@ -151,6 +151,14 @@
         <source>File is adding , please wait for a  moment !</source>
         <translation>ファイルを追加中です。しばらくお待ちください！</translation>
     </message>
+    <message>
+        <source>Videos are being deleted, please wait for a moment!</source>
+        <translation>動画を削除中です。しばらくお待ちください！</translation>
+    </message>
+    <message>
+        <source>Deleting video</source>
+        <translation>動画を削除中</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>

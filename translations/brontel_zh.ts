@@ -151,6 +151,14 @@
         <source>File is adding , please wait for a  moment !</source>
         <translation>文件正在添加中，请稍候！</translation>
     </message>
+    <message>
+        <source>Videos are being deleted, please wait for a moment!</source>
+        <translation>正在删除视频，请稍候！</translation>
+    </message>
+    <message>
+        <source>Deleting video</source>
+        <translation>正在删除视频</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>

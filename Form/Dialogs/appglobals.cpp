@@ -14,7 +14,7 @@ AppGlobals *g_appGlobals = nullptr;
 void showRefusal(const QString &text)
 {
     Prompt *prompt = AppGlobals::prompt();
-    prompt->setPrompt(text);
+    prompt->setBusyPrompt(text);
     prompt->exec();
 }
 } // namespace
@@ -68,6 +68,12 @@ CVaroHomeDataProc *AppGlobals::dataProc()
 Prompt *AppGlobals::prompt()
 {
     return instance()->m_prompt;
+}
+
+void AppGlobals::endBusyPrompt()
+{
+    if (g_appGlobals)
+        g_appGlobals->m_prompt->endBusyPrompt();
 }
 
 FormMessage *AppGlobals::formMessage()

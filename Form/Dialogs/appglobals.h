@@ -28,6 +28,10 @@ public:
     static CVaroHomeDataProc *dataProc();
     static Prompt *prompt();
     static FormMessage *formMessage();
+    // Adding or deleting videos is over: a prompt that asked the user to
+    // wait for it closes. Makes nothing when there is no holder (yet, or
+    // any more).
+    static void endBusyPrompt();
 
     // The IPv4 address the headset should use to reach this PC (never a
     // loopback address); empty when no network is up.

@@ -75,3 +75,9 @@ void FormMessage::on_btnOk_clicked()
 {
     close();
 }
+
+void FormMessage::showEvent(QShowEvent *event)
+{
+    standAboveBlockedWindow(this);
+    QDialog::showEvent(event);
+}

@@ -30,6 +30,9 @@ public:
     static QString bodyHtml(const QString &text);
     static QStringList bodyPieces(const QString &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void on_btnClose_clicked();
     void on_btnOk_clicked();

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 // One character further every half second: slow enough to read.
 const int kMarqueeStepMs = 500;
@@ -36,9 +38,36 @@ Prompt::~Prompt()
 void Prompt::setPrompt(const QString &text)
 {
     m_marqueeTimer->stop();
+    m_busyPrompt = false;
     m_text = text;
     m_ui->lbPromptText->setText(text);
     centreSharedDialog(this);
+}
+
+void Prompt::setBusyPrompt(const QString &text)
+{
+    setPrompt(text);
+    m_busyPrompt = true;
+}
+
+void Prompt::endBusyPrompt()
+{
+    const bool moot = m_busyPrompt;
+    m_busyPrompt = false;
+    if (moot && isVisible())
+        reject();
+}
+
+bool Prompt::textFits() const
+{
+    QLabel *label = m_ui->lbPromptText;
+    label->ensurePolished();
+    const QRect room = label->contentsRect();
+    // As the label lays a word-wrapped plain text out.
+    const QRect needed = QFontMetrics(label->font())
+                             .boundingRect(QRect(0, 0, room.width(), INT_MAX / 2),
+                                           Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, m_text);
+    return needed.width() <= room.width() + kMarqueeSlack && needed.height() <= room.height();
 }
 
 void Prompt::on_btnClose_clicked()
@@ -64,9 +93,10 @@ void Prompt::scrollCaption()
 void Prompt::enterEvent(QEvent *event)
 {
     QDialog::enterEvent(event);
-    m_ui->lbPromptText->ensurePolished();
-    const QFontMetrics metrics(m_ui->lbPromptText->font());
-    if (metrics.horizontalAdvance(m_text) > m_ui->lbPromptText->width() + kMarqueeSlack) {
+    // A text that wraps within the label is shown whole as it is: cut at
+    // its start it would only lose words (the pointer comes over the
+    // prompt whenever a window under it goes, say the progress of a copy).
+    if (!textFits()) {
         m_marqueeIndex = 0;
         m_marqueeBound = m_text.length();
         m_marqueeTimer->start(kMarqueeStepMs);
@@ -80,11 +110,18 @@ void Prompt::leaveEvent(QEvent *event)
     m_ui->lbPromptText->setText(m_text);
 }
 
+void Prompt::showEvent(QShowEvent *event)
+{
+    standAboveBlockedWindow(this);
+    QDialog::showEvent(event);
+}
+
 // However the dialog goes (a button, Escape), the marquee must not go on
 // behind it and the next showing starts from the whole text.
 void Prompt::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
+    m_busyPrompt = false;
     m_marqueeTimer->stop();
     m_ui->lbPromptText->setText(m_text);
 }

@@ -23,6 +23,16 @@ public:
     // words) and centres the dialog where the user is looking.
     void setPrompt(const QString &text);
     QString promptText() const { return m_text; }
+    // The same for a text that holds only while videos are being added or
+    // deleted ("please wait"): once that is over the prompt is moot, and
+    // endBusyPrompt() closes it.
+    void setBusyPrompt(const QString &text);
+    // Adding or deleting is over: a prompt shown by setBusyPrompt closes.
+    void endBusyPrompt();
+    // The text, as the label wraps it, fits the label whole; only a text
+    // that does not (a word wider than the label, more lines than it holds)
+    // scrolls while the mouse is over the dialog.
+    bool textFits() const;
 
 private slots:
     void on_btnClose_clicked();
@@ -32,6 +42,7 @@ private slots:
 protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -40,4 +51,5 @@ private:
     int m_marqueeIndex = 0;
     int m_marqueeBound = 0;
     QString m_text;
+    bool m_busyPrompt = false;
 };

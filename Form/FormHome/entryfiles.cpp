@@ -68,6 +68,13 @@ QString copyPath(const BrontelVideoInfo &info, const QString &folder)
 
 Removal removeEntryFiles(const BrontelVideoInfo &info, const QString &folder)
 {
+    const Removal removal = moveEntryFilesAside(info, folder);
+    removeMovedAside(removal);
+    return removal;
+}
+
+Removal moveEntryFilesAside(const BrontelVideoInfo &info, const QString &folder)
+{
     Removal result;
     QVector<Target> targets;
     const QStringList paths = {info.videoreq.isEmpty() ? QString() : copyPath(info, folder), info.posterpathreal};
@@ -109,12 +116,18 @@ Removal removeEntryFiles(const BrontelVideoInfo &info, const QString &folder)
         }
         return result;
     }
-    for (const Target &target : qAsConst(moved)) {
-        if (!QFile::remove(target.aside))
-            qWarning().noquote() << "delete: cannot remove" << target.aside;
-    }
+    for (const Target &target : qAsConst(moved))
+        result.movedAside << target.aside;
     result.removed = true;
     return result;
+}
+
+void removeMovedAside(const Removal &removal)
+{
+    for (const QString &aside : removal.movedAside) {
+        if (!QFile::remove(aside))
+            qWarning().noquote() << "delete: cannot remove" << aside;
+    }
 }
 
 QString defaultPosterPath()

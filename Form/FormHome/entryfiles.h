@@ -20,6 +20,9 @@ struct Removal
     bool removed = false;
     QString error;        // why not, for the user and the log
     QStringList skipped;  // paths left alone because the entry may not own them
+    // Where the files went under hidden names that nothing serves, until
+    // removeMovedAside() takes them away.
+    QStringList movedAside;
 };
 
 // The copy's path as the headset is served it: the shared folder, "/" and
@@ -30,6 +33,11 @@ QString copyPath(const BrontelVideoInfo &info, const QString &folder);
 // aside under a hidden name, and only when both could be moved are they
 // removed; when one cannot be moved, what was moved is put back.
 Removal removeEntryFiles(const BrontelVideoInfo &info, const QString &folder);
+// The two halves of that: the moves, which decide whether the entry goes
+// and are quick, and the removal, which for a large video takes the file
+// system a while (half a second per GiB on ext4).
+Removal moveEntryFilesAside(const BrontelVideoInfo &info, const QString &folder);
+void removeMovedAside(const Removal &removal);
 
 // Puts the default poster at the entry's poster path when no poster file is
 // there: the headset asks for the poster of every entry the listing names,

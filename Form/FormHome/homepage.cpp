@@ -38,6 +38,13 @@ HomePage::HomePage(QWidget *parent)
     m_library = new VideoLibrary(this);
     m_tiles = new TileGrid(ui->scrollArea, this);
     m_deleteMode = new DeleteMode(ui->tb_del, ui->pb_All, ui->label_all, m_tiles, m_library, this);
+    m_deletion = new LibraryDeletion(m_library, this);
+    m_deletionProgress = new DeletionProgress(m_deletion, this, this);
+    // The headset is told once, at the end, as after a batch of added videos.
+    connect(m_deletion, &LibraryDeletion::finished, this, [this](const QStringList &, int gone) {
+        if (gone > 0)
+            startNoticeSequence();
+    });
 
     refreshTimer = new QTimer(this);
     connect(refreshTimer, SIGNAL(timeout()), this, SLOT(slotSendUpdateUDPMessage()));
@@ -104,6 +111,7 @@ HomePage::~HomePage()
 
 void HomePage::loadVideoData()
 {
+    m_deletionProgress->stop();
     // The library deletes the records it held; their tiles go first.
     m_tiles->clearTiles();
     m_deleteMode->clearSelection();
@@ -155,7 +163,9 @@ void HomePage::showRewrittenLibrary()
     setPlaceholdersVisible(entries.isEmpty());
     m_deleteMode->updateAllSelected();
     sendLibraryJson();
-    startNoticeSequence();
+    // A deletion's notice comes at its end.
+    if (!m_deletion->isRunning())
+        startNoticeSequence();
     updateDeleteButton();
 }
 
@@ -258,8 +268,11 @@ void HomePage::restoreMissingPosters()
     const QString defaultPoster = entryfiles::defaultPosterPath();
     const QVector<BrontelVideoInfo *> &entries = m_library->entries();
     // Each a look at one file, and at start-up before the headset is served.
+    // Not for an entry whose files are being deleted: its poster is gone
+    // on purpose, and one put back would stay behind it.
     parallel::forEachIndex(entries.size(), [&](int i) {
-        entryfiles::restoreMissingPoster(*entries[i], folder, defaultPoster);
+        if (!m_deletion->isPending(entries[i]))
+            entryfiles::restoreMissingPoster(*entries[i], folder, defaultPoster);
     });
 }
 
@@ -267,10 +280,8 @@ void HomePage::restoreMissingPosters()
 
 void HomePage::slotDelVideoFile()
 {
-    if (batchRunning()) {
-        qDebug() << "is parseing ";
+    if (refusedWhileBusy())
         return;
-    }
     if (m_deleteMode->toggle())
         emit sglShowConfirmDel();
 }
@@ -302,30 +313,11 @@ void HomePage::slotDoDelVideoFile()
     const QVector<BrontelVideoInfo *> chosen = m_deleteMode->takeSelection();
     if (chosen.isEmpty())
         return;
-    const QStringList failed = m_library->remove(chosen);
-    // Tiles whose entries stayed are kept as they were when nothing went, so
-    // they leave delete mode here, unselected.
+    // The tiles leave delete mode unselected; those of the entries that go
+    // are given others as they go.
     m_deleteMode->leave();
-
-    if (!failed.isEmpty()) {
-        const bool queued = !m_deleteFailures.isEmpty();
-        m_deleteFailures << failed;
-        // Told once the confirmation has closed.
-        if (!queued)
-            QMetaObject::invokeMethod(this, "showDeleteFailures", Qt::QueuedConnection);
-    }
-}
-
-void HomePage::showDeleteFailures()
-{
-    const QStringList names = m_deleteFailures;
-    m_deleteFailures.clear();
-    if (names.isEmpty() || m_stopping)
-        return;
-    FormMessage *message = AppGlobals::formMessage();
-    message->setMessage({QCoreApplication::translate("frmHomePage", "could not delete the video"),
-                         names.join(QStringLiteral(", "))});
-    message->exec();
+    if (m_deletion->start(chosen))
+        m_deletionProgress->begin();
 }
 
 // --- adding videos -------------------------------------------------------
@@ -335,12 +327,23 @@ bool HomePage::batchRunning() const
     return parseProcess->isBusy() || m_dropQueued;
 }
 
-void HomePage::slotAddVideoFile()
+bool HomePage::refusedWhileBusy() const
 {
     if (batchRunning()) {
         qDebug() << "is parseing ";
-        return;
+        return true;
     }
+    if (m_deletion->isRunning()) {
+        qDebug() << "is deleting";
+        return true;
+    }
+    return false;
+}
+
+void HomePage::slotAddVideoFile()
+{
+    if (refusedWhileBusy())
+        return;
     // Shown pressed, and deaf to more clicks, while the dialog and the batch run.
     disconnect(ui->tb_add, SIGNAL(clicked()), this, SLOT(slotAddVideoFile()));
     ui->tb_add->setCheckable(true);
@@ -378,10 +381,8 @@ void HomePage::dragEnterEvent(QDragEnterEvent *event)
 // whole import.
 void HomePage::dropEvent(QDropEvent *event)
 {
-    if (batchRunning()) {
-        qDebug() << "is parseing ";
+    if (refusedWhileBusy())
         return;
-    }
     const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
     if (urls.isEmpty())
         return;
@@ -469,6 +470,8 @@ void HomePage::slotAbnormal(QStringList errorList)
 
 void HomePage::slotParsefinished()
 {
+    // "Please wait" has nothing left to wait for.
+    AppGlobals::endBusyPrompt();
     showErrorLists();
     m_batch->close();
     parseProcess->resetProgress();
@@ -477,6 +480,7 @@ void HomePage::slotParsefinished()
 
 void HomePage::stopImport()
 {
+    m_deletionProgress->stop();
     if (!m_batch->isActive())
         return;
     m_stopping = true;
@@ -484,6 +488,7 @@ void HomePage::stopImport()
     // What the batch's last reports left for the page (a message due, a drop
     // waiting) is settled now, while nothing is shown.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    AppGlobals::endBusyPrompt();
     parseProcess->resetProgress();
     parseProcess->close();
     m_stopping = false;

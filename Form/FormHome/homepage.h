@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Form/FormHome/deletemode.h"
+#include "Form/FormHome/deletionprogress.h"
 #include "Form/FormHome/importbatch.h"
+#include "Form/FormHome/librarydeletion.h"
 #include "Form/FormHome/tilegrid.h"
 #include "Form/FormHome/videolibrary.h"
 
@@ -70,11 +72,17 @@ public:
 
     // Quitting while a batch runs: the worker is interrupted and waited for
     // (it removes its unfinished copy), what it finished is still recorded,
-    // and the adding flag and the progress dialog are cleared. Shows nothing.
+    // and the adding flag and the progress dialog are cleared. A deletion
+    // under way ends once the entry being removed is done. Shows nothing.
     void stopImport();
 
     // A batch is being checked or copied.
     bool isAdding() const { return batchRunning(); }
+    // Chosen videos' files are being removed.
+    bool isDeleting() const { return m_deletion->isRunning(); }
+    // The deletion's progress dialog, and when it comes up.
+    ParseProcess *deletionDialog() const { return m_deletionProgress->dialog(); }
+    void setDeletionDialogDelay(int ms) { m_deletionProgress->setShowAfter(ms); }
     const QVector<BrontelVideoInfo *> &library() const { return m_library->entries(); }
     const VideoLibrary *videoLibrary() const { return m_library; }
     // The tiles made for the entries in or near view, in library order; the
@@ -99,8 +107,9 @@ public slots:
     // tb_del: enters delete mode, or leaves it and asks for confirmation when
     // something is selected.
     void slotDelVideoFile();
-    // The user confirmed: the library removes the selected entries (their
-    // copies and posters) and writes both files afresh.
+    // The user confirmed: the selected entries' copies and posters are
+    // removed away from the window, and each entry leaves the library, and
+    // both files, as its files go.
     void slotDoDelVideoFile();
     void slotCancelDelVideoFile();
     void slotSelectAll();
@@ -125,10 +134,12 @@ private slots:
     void addDroppedUrls();
     void runRefreshAll();
     void showSaveFailure();
-    void showDeleteFailures();
 
 private:
     bool batchRunning() const;
+    // Adding or deleting runs: the library is not to be changed otherwise
+    // meanwhile. Logs why.
+    bool refusedWhileBusy() const;
     void showErrorLists();
     void startBatch(const QList<ImportBatch::File> &files, bool fromButton);
 
@@ -158,6 +169,8 @@ private:
     ImportBatch *m_batch = nullptr;
     TileGrid *m_tiles = nullptr;
     DeleteMode *m_deleteMode = nullptr;
+    LibraryDeletion *m_deletion = nullptr;
+    DeletionProgress *m_deletionProgress = nullptr;
     FileChooser m_fileChooser;
     // URLs of a drop, taken in once the drop has returned to its source.
     QList<QUrl> m_droppedUrls;
@@ -166,6 +179,4 @@ private:
     QTimer *m_refreshAllTimer = nullptr;
     QElapsedTimer m_lastRefreshAll;
     bool m_saveFailurePending = false;
-    // Names of the videos whose files could not be removed, for the user.
-    QStringList m_deleteFailures;
 };

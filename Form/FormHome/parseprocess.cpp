@@ -2,8 +2,10 @@
 #include "ui_parseprocess.h"
 
 #include "Form/Dialogs/appglobals.h"
+#include "Form/Dialogs/dialogplacement.h"
 #include "Form/Dialogs/prompt.h"
 #include "helper/framelesswindow.h"
+#include "helper/quitprogram.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -62,7 +64,31 @@ void ParseProcess::blockOnlyWindowOf(QWidget *widget)
     m_owner = widget;
 }
 
+void ParseProcess::setJob(Job job)
+{
+    m_job = job;
+    m_ui->labeltitle->setText(job == Job::Deleting ? tr("Deleting video") : tr("Adding video"));
+    m_ui->label_2->setVisible(job == Job::Adding);
+}
+
+QString ParseProcess::busyText() const
+{
+    return m_job == Job::Deleting ? deletingText() : tr("File is adding , please wait for a  moment !");
+}
+
 int ParseProcess::exec()
+{
+    beginBusy();
+    return QDialog::exec();
+}
+
+void ParseProcess::showBusy()
+{
+    beginBusy();
+    show();
+}
+
+void ParseProcess::beginBusy()
 {
     // Modal to the window it reports on, not to the whole program: an
     // application-modal dialog also shuts out the tray icon's own window,
@@ -83,7 +109,12 @@ int ParseProcess::exec()
     m_ui->progressBar->setStyleSheet(QStringLiteral(
         "QProgressBar{border-radius:4px;border-image:url(:/Brontel/Skin/new/Download-progress_background.png);}"
         "QProgressBar::chunk{border-radius:4px;background-image:url(:/Brontel/Skin/new/Download-progress.png);}"));
-    return QDialog::exec();
+}
+
+void ParseProcess::showEvent(QShowEvent *event)
+{
+    standAboveBlockedWindow(this, m_owner ? m_owner->window() : nullptr);
+    QDialog::showEvent(event);
 }
 
 void ParseProcess::keyPressEvent(QKeyEvent *event)
@@ -101,7 +132,7 @@ void ParseProcess::closeEvent(QCloseEvent *event)
     if (m_busy) {
         event->ignore();
         Prompt *prompt = AppGlobals::prompt();
-        prompt->setPrompt(tr("File is adding , please wait for a  moment !"));
+        prompt->setBusyPrompt(busyText());
         prompt->exec();
         if (m_busy)
             return;

@@ -209,7 +209,7 @@ QStringList VideoLibrary::remove(QVector<BrontelVideoInfo *> chosen)
     QVector<BrontelVideoInfo *> gone;
     QStringList failed;
     for (BrontelVideoInfo *info : qAsConst(chosen)) {
-        if (!videoInfos.contains(info)) {
+        if (!videoInfos.contains(info) || gone.contains(info)) {
             // Not the library's (any more): nothing of it may be read.
             qDebug() << static_cast<void *>(info) << "delete fail";
             continue;
@@ -221,15 +221,21 @@ QStringList VideoLibrary::remove(QVector<BrontelVideoInfo *> chosen)
             failed << info->video;
             continue;
         }
-        videoInfos.removeOne(info);
         gone.append(info);
     }
+    forget(gone);
+    return failed;
+}
+
+void VideoLibrary::forget(const QVector<BrontelVideoInfo *> &gone)
+{
+    for (BrontelVideoInfo *info : gone)
+        videoInfos.removeOne(info);
     renumber();
     writeStore();
     writeListJson();
     emit entriesRemoved(gone);
     qDeleteAll(gone);
-    return failed;
 }
 
 void VideoLibrary::clearLibrary()

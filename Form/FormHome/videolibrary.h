@@ -51,6 +51,10 @@ public:
     // that stay although chosen. Announced by entriesRemoved(). The choice is
     // taken by value: it may be the entries themselves.
     QStringList remove(QVector<BrontelVideoInfo *> chosen);
+    // Forgets entries whose files are gone already (a deletion that removed
+    // them elsewhere): both files written afresh without them. Announced by
+    // entriesRemoved(), after which the records are deleted.
+    void forget(const QVector<BrontelVideoInfo *> &gone);
 
     // A video of this file name is in the library and its copy is still in
     // the shared folder. One whose copy has gone may be added again: the

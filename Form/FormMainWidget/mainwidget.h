@@ -45,7 +45,8 @@ public:
     // once, at the end of its start-up.
     void loadVideoData();
     // Every way out of the program passes here before the window goes: an
-    // import still copying is interrupted and waited for.
+    // import still copying is interrupted and waited for, and a deletion
+    // ends once the entry being removed is done.
     void stopImport();
 
 signals:

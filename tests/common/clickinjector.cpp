@@ -2,11 +2,15 @@
 // press buttons of a running program, also in dialogs that its start-up runs
 // before the main event loop. BRONTEL_TEST_CLICK names the buttons, one
 // "ClassName/buttonObjectName" per line: each is clicked, in turn, as soon as
-// a shown window of that class has it shown and enabled. Nothing else of the
+// a shown window of that class has it shown and enabled; when
+// BRONTEL_TEST_CLICK_AFTER names a file, only once that file exists (the
+// test makes it when the program is where it wants it). Nothing else of the
 // program is touched, and the programs it starts run without this library.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,8 +34,10 @@ QAbstractButton *shownButton(const QByteArray &className, const QString &buttonN
 void clickWhenShown()
 {
     const QByteArray list = qgetenv("BRONTEL_TEST_CLICK");
+    const QString after = QFile::decodeName(qgetenv("BRONTEL_TEST_CLICK_AFTER"));
     qunsetenv("LD_PRELOAD");
     qunsetenv("BRONTEL_TEST_CLICK");
+    qunsetenv("BRONTEL_TEST_CLICK_AFTER");
     if (list.isEmpty() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     auto pending = std::make_shared<QList<QByteArray>>(list.split('\n'));
@@ -39,11 +45,13 @@ void clickWhenShown()
 
     auto *timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pending] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pending, after] {
         if (pending->isEmpty()) {
             timer->stop();
             return;
         }
+        if (!after.isEmpty() && !QFileInfo::exists(after))
+            return;
         const QByteArray next = pending->first();
         const int slash = next.indexOf('/');
         QAbstractButton *button = shownButton(next.left(slash), QString::fromUtf8(next.mid(slash + 1)));

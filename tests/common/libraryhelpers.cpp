@@ -22,6 +22,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <unistd.h>
+
 std::unique_ptr<TestUser> newLibraryUser(SharedFolder sharedFolder)
 {
     auto user = std::make_unique<TestUser>();
@@ -161,6 +163,21 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     for (const QString &name : sharedEntries(folder))
         files.insert(name, readWholeFile(folder + "/" + name));
     return files;
+}
+
+bool writtenFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray chunk = randomBytes(4 * 1024 * 1024, quint32(size));
+    for (qint64 written = 0; written < size;) {
+        const qint64 part = qMin<qint64>(chunk.size(), size - written);
+        if (file.write(chunk.constData(), part) != part)
+            return false;
+        written += part;
+    }
+    return file.flush() && ::fsync(file.handle()) == 0;
 }
 
 qint64 fileBeyondTheRoomOf(const QString &folder, const QString &path)

@@ -82,6 +82,12 @@ MovedSharedFolder moveSharedFolder(const QString &root, const QString &shared);
 // Its size; 0 when it could not be made.
 qint64 fileBeyondTheRoomOf(const QString &folder, const QString &path);
 
+// A file of that size whose bytes are written and on the disk (not a sparse
+// one, nor one whose blocks the file system has yet to place): removing it
+// takes the file system as long as removing a real video of that size.
+// False when it could not be written whole.
+bool writtenFile(const QString &path, qint64 size);
+
 // The captions of the page's tiles, in grid order.
 QStringList tileNames(const HomePage &page);
 // Every name in a folder, hidden ones included, sorted.

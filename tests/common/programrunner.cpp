@@ -41,9 +41,9 @@ bool ProgramRunner::start(const QStringList &arguments)
     m_process.setWorkingDirectory(m_user.home());
     if (m_descriptorLimit > 0)
         m_process.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--nofile=%1:%2").arg(m_descriptorLimit).arg(m_hardDescriptorLimit),
-                                                               QStringLiteral("--"), programPath()} + arguments);
+                                                               QStringLiteral("--"), m_program} + arguments);
     else
-        m_process.start(programPath(), arguments);
+        m_process.start(m_program, arguments);
     return m_process.waitForStarted(10000);
 }
 

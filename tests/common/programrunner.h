@@ -17,6 +17,8 @@ public:
     ~ProgramRunner();
 
     static QString programPath();
+    // Runs another build's program instead (benches compare them).
+    void setProgramPath(const QString &path) { m_program = path; }
 
     // An environment variable for the program, on top of the test user's.
     void setEnvironmentValue(const QString &name, const QString &value);
@@ -44,6 +46,7 @@ public:
 private:
     const TestUser &m_user;
     QProcess m_process;
+    QString m_program = programPath();
     QByteArray m_output;
     QList<QPair<QString, QString>> m_extraEnvironment;
     int m_descriptorLimit = 0;

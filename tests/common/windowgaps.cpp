@@ -46,3 +46,9 @@ qint64 WindowGaps::longestMs() const
     const long long running = monotonicNs() - m_record->lastTickNs;
     return qMax<long long>(m_record->longestGapNs, running) / 1000000;
 }
+
+void WindowGaps::restart()
+{
+    if (m_record)
+        m_record->longestGapNs = 0;
+}

@@ -35,6 +35,9 @@ public:
     // The widest gap so far, counting the one running now (a window that
     // does not answer at all has an ever-growing one).
     qint64 longestMs() const;
+    // Forgets the gaps so far: the measure starts again now (at the tick
+    // under way).
+    void restart();
 
 private:
     QString m_path;
