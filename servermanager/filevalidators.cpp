@@ -1,19 +1,12 @@
 #include "servermanager/filevalidators.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 namespace LanHttpServer {
 
 FileValidators FileValidators::of(qint64 modifiedSecsSinceEpoch, qint64 size)
 {
     FileValidators validators;
     validators.etag = '"' + QByteArray::number(modifiedSecsSinceEpoch, 16) + '-' + QByteArray::number(size, 16) + '"';
-    // HTTP dates are in English whatever the user's language.
-    validators.lastModified = QLocale::c()
-                                  .toString(QDateTime::fromSecsSinceEpoch(modifiedSecsSinceEpoch, Qt::UTC),
-                                            QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
-                                  .toLatin1();
+    validators.lastModified = httpDate(modifiedSecsSinceEpoch);
     return validators;
 }
 
@@ -27,11 +20,6 @@ bool FileValidators::ifRangeHolds(const QString &ifRange) const
     if (value.startsWith('"') || value.startsWith("W/"))
         return value == etag;
     return value == lastModified;
-}
-
-QByteArray FileValidators::headerLines() const
-{
-    return "ETag: " + etag + "\r\nLast-Modified: " + lastModified + "\r\n";
 }
 
 } // namespace LanHttpServer

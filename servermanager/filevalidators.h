@@ -1,5 +1,7 @@
 #pragma once
 
+#include "servermanager/httpresponse.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,8 +25,8 @@ struct FileValidators
     // tag equal to ours (a weak one never is), or exactly our date.
     bool ifRangeHolds(const QString &ifRange) const;
 
-    // "ETag: ...\r\nLast-Modified: ...\r\n", for a reply head.
-    QByteArray headerLines() const;
+    // ETag and Last-Modified, for a reply head.
+    Fields fields() const { return {{"ETag", etag}, {"Last-Modified", lastModified}}; }
 };
 
 } // namespace LanHttpServer

@@ -195,7 +195,7 @@ void Session::replyJsonBytes(const QByteArray &json)
 {
     if (!beginReply("replyJsonBytes"))
         return;
-    sendHeadAndBody(contentReplyHead(kJsonContentType, json.size()), json);
+    sendHeadAndBody(replyHead(200, contentFields(kJsonContentType, json.size())), json);
 }
 
 void Session::replyJsonArray(const QJsonArray &jsonArray)
@@ -222,7 +222,7 @@ void Session::replyImage(const QImage &image)
     }
     buffer->seek(0);
     const qint64 size = buffer->size();
-    sendWithBody(imageReplyHead("image/png", size), std::move(buffer), size);
+    sendWithBody(replyHead(200, contentFields("image/png", size)), std::move(buffer), size);
 }
 
 void Session::replyError(qint64 errorcode)

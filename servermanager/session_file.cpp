@@ -57,14 +57,14 @@ void Session::replyFile(const QString &filePath, const ByteRange &range)
     const qint64 size = file->size();
     const FileValidators validators = validatorsOf(*file, size);
     const ByteRange::Answer answer = range.answerFor(size, validators.ifRangeHolds(range.ifRange()));
-    const QByteArray lines = validators.headerLines();
+    const Fields served = validators.fields();
 
     switch (answer.kind) {
     case ByteRange::Answer::NotSatisfiable:
         sendWhole(rangeNotSatisfiableReply(size));
         return;
     case ByteRange::Answer::WholeFile:
-        sendWithBody(wholeFileReplyHead(size, lines), std::move(file), size);
+        sendWithBody(replyHead(200, fileFields(size) + served), std::move(file), size);
         return;
     case ByteRange::Answer::WholeAsRange:
     case ByteRange::Answer::Parts:
@@ -75,7 +75,9 @@ void Session::replyFile(const QString &filePath, const ByteRange &range)
         const QByteArray boundary = MultipartBody::newBoundary();
         auto body = std::make_unique<MultipartBody>(std::move(file), answer.parts, size, boundary);
         const qint64 length = body->length();
-        sendWithBody(multipartReplyHead(boundary, length, lines), std::move(body), length);
+        const Fields multipart{{"Content-Type", "multipart/byteranges; boundary=" + boundary},
+                               {"Content-Length", QByteArray::number(length)}};
+        sendWithBody(replyHead(206, multipart + served), std::move(body), length);
         return;
     }
     const ByteRange::Span part = answer.parts.first();
@@ -84,7 +86,9 @@ void Session::replyFile(const QString &filePath, const ByteRange &range)
         sendWhole(errorReply(500));
         return;
     }
-    sendWithBody(rangeReplyHead(part.first, part.last, size, lines), std::move(file), part.last - part.first + 1);
+    const qint64 length = part.last - part.first + 1;
+    sendWithBody(replyHead(206, fileFields(length) << contentRange(part.first, part.last, size) << served), std::move(file),
+                 length);
 }
 
 void Session::replyImageFile(const QString &filePath)
@@ -93,8 +97,8 @@ void Session::replyImageFile(const QString &filePath)
     if (!file)
         return;
     const qint64 size = file->size();
-    const QByteArray lines = validatorsOf(*file, size).headerLines();
-    sendWithBody(imageReplyHead(imageContentType(filePath), size, lines), std::move(file), size);
+    const Fields served = validatorsOf(*file, size).fields();
+    sendWithBody(replyHead(200, contentFields(imageContentType(filePath), size) + served), std::move(file), size);
 }
 
 } // namespace LanHttpServer

@@ -53,7 +53,7 @@ void Session::sendWithBody(const QByteArray &head, std::unique_ptr<QIODevice> so
 
 void Session::sendContent(const QByteArray &contentType, const QByteArray &body)
 {
-    sendHeadAndBody(contentReplyHead(contentType, body.size()), body);
+    sendHeadAndBody(replyHead(200, contentFields(contentType, body.size())), body);
 }
 
 // A body held in memory, such as the listing that every "list" request gets,

@@ -333,7 +333,7 @@ void TestHttpConnections::waitingRequestsAreBounded()
     tooMany->write(getRequest("/too-many"));
     QByteArray tooManyGot;
     QVERIFY(endedByServer(*tooMany, &tooManyGot));
-    QCOMPARE(tooManyGot, errorReply(503));
+    QCOMPARE(withoutDate(tooManyGot), withoutDate(errorReply(503)));
     QVERIFY2(sinceAsked.elapsed() < limits.maxWaitMs, qPrintable(QString::number(sinceAsked.elapsed())));
     QCOMPARE(server.waitingCount(), 2);
     QCOMPARE(bodyOf(rawExchange(port, {getRequest("/other")}).bytes), QByteArray("target=/other peer=127.0.0.1"));
@@ -341,7 +341,7 @@ void TestHttpConnections::waitingRequestsAreBounded()
     for (const auto &socket : asked) {
         QByteArray got;
         QVERIFY(endedByServer(*socket, &got, limits.maxWaitMs + 5000));
-        QCOMPARE(got, errorReply(503));
+        QCOMPARE(withoutDate(got), withoutDate(errorReply(503)));
     }
     QVERIFY2(sinceAsked.elapsed() >= limits.maxWaitMs, qPrintable(QString::number(sinceAsked.elapsed())));
     QCOMPARE(server.waitingCount(), 0);

@@ -142,7 +142,7 @@ void TestHttpEdges::ifRangeResumesOnlyTheSameVersion()
         QVERIFY(bodyOf(whole) == m_video);
         // HEAD is told the same, without the bytes.
         const QByteArray head = get(m_videoTarget, "Range: bytes=0-9\r\nIf-Range: " + other + "\r\n", "HEAD");
-        QCOMPARE(head, headOf(whole));
+        QCOMPARE(withoutDate(head), withoutDate(headOf(whole)));
     }
 
     // The file is replaced: the validator of the old one no longer holds.

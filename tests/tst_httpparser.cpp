@@ -1,5 +1,5 @@
 // The embedded server's pure pieces, byte for byte: request parsing and its
-// limits, the reply heads, byte ranges and reading the headset's requests.
+// limits, byte ranges and reading the headset's requests.
 #include "common/httpedgecases.h"
 #include "common/testenv.h"
 
@@ -7,7 +7,6 @@
 #include "servermanager/filevalidators.h"
 #include "servermanager/headsetrequest.h"
 #include "servermanager/httpparser.h"
-#include "servermanager/httpresponse.h"
 
 #include <QTest>
 
@@ -33,7 +32,6 @@ private slots:
     void targetsHostsAndEarlyRefusals_data();
     void targetsHostsAndEarlyRefusals();
     void takesABodyByContentLength();
-    void replyHeadsByteForByte();
     void byteRanges_data();
     void byteRanges();
     void ifRangeNamesTheVersionOfTheFile();
@@ -263,36 +261,6 @@ void TestHttpParser::takesABodyByContentLength()
     QVERIFY(bare.request.body.isEmpty());
 }
 
-void TestHttpParser::replyHeadsByteForByte()
-{
-    QCOMPARE(contentReplyHead(kJsonContentType, 14),
-             QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json;charset=UTF-8\r\nContent-Length: 14\r\n"
-                        "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(contentReplyHead(kTextContentType, 5),
-             QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text;charset=UTF-8\r\nContent-Length: 5\r\n"
-                        "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(imageReplyHead(imageContentType("/s/1700000000001.png"), 20000),
-             QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 20000\r\n"
-                        "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(imageContentType("/s/cover.JPG"), QByteArray("image/jpeg"));
-    QCOMPARE(rangeReplyHead(0, 999, 1000),
-             QByteArray("HTTP/1.1 206 Partial Content\r\nConnection: close\r\nContent-Transfer-Encoding: binary\r\n"
-                        "Content-Type: application/octet-stream\r\nContent-Length: 1000\r\n"
-                        "Content-Range: bytes 0-999/1000\r\n\r\n"));
-    QCOMPARE(rangeReplyHead(100, 199, 5000000000LL),
-             QByteArray("HTTP/1.1 206 Partial Content\r\nConnection: close\r\nContent-Transfer-Encoding: binary\r\n"
-                        "Content-Type: application/octet-stream\r\nContent-Length: 100\r\n"
-                        "Content-Range: bytes 100-199/5000000000\r\n\r\n"));
-    QCOMPARE(errorReply(404), QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(errorReply(405), QByteArray("HTTP/1.1 405 Method Not Allowed\r\nAllow: GET, HEAD, POST\r\n"
-                                         "Content-Length: 0\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(errorReply(431), QByteArray("HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\n"
-                                         "Connection: close\r\n\r\n"));
-    QCOMPARE(rangeNotSatisfiableReply(1000),
-             QByteArray("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */1000\r\n"
-                        "Content-Length: 0\r\nConnection: close\r\n\r\n"));
-}
-
 void TestHttpParser::byteRanges_data()
 {
     QTest::addColumn<QString>("header");
@@ -385,8 +353,6 @@ void TestHttpParser::ifRangeNamesTheVersionOfTheFile()
     const FileValidators validators = FileValidators::of(1796865947, 1000);
     QCOMPARE(validators.etag, QByteArray("\"6b19ff9b-3e8\""));
     QCOMPARE(validators.lastModified, QByteArray("Thu, 10 Dec 2026 01:25:47 GMT"));
-    QCOMPARE(validators.headerLines(),
-             QByteArray("ETag: \"6b19ff9b-3e8\"\r\nLast-Modified: Thu, 10 Dec 2026 01:25:47 GMT\r\n"));
 
     QVERIFY(validators.ifRangeHolds("\"6b19ff9b-3e8\""));
     QVERIFY(validators.ifRangeHolds(" Thu, 10 Dec 2026 01:25:47 GMT "));
