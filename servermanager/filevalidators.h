@@ -25,6 +25,13 @@ struct FileValidators
     // tag equal to ours (a weak one never is), or exactly our date.
     bool ifRangeHolds(const QString &ifRange) const;
 
+    // Whether a conditional request finds the file as the client holds it,
+    // to be answered 304 without the body (RFC 9110 §13.2.2). If-None-Match,
+    // when there is one, decides alone: our tag among those it lists, by
+    // weak comparison, or "*". Otherwise If-Modified-Since must be exactly
+    // our date, as nginx's default ("if_modified_since exact") has it.
+    bool unchangedFor(const QString &ifNoneMatch, const QString &ifModifiedSince) const;
+
     // ETag and Last-Modified, for a reply head.
     Fields fields() const { return {{"ETag", etag}, {"Last-Modified", lastModified}}; }
 };

@@ -23,6 +23,7 @@ class QSocketNotifier;
 
 namespace LanHttpServer {
 
+struct FileValidators;
 struct SessionLink;
 
 // One accepted connection. It lives on the server thread, which alone touches
@@ -88,6 +89,7 @@ private:
 
     bool beginReply(const char *operation);
     std::unique_ptr<QFile> openForReply(const QString &filePath, const char *operation);
+    bool answeredUnchanged(const FileValidators &validators);
     void sendWhole(const QByteArray &message);
     // A 200 reply with a body held in memory.
     void sendContent(const QByteArray &contentType, const QByteArray &body);

@@ -21,6 +21,10 @@ FileValidators validatorsOf(const QFile &file, qint64 size)
     return FileValidators::of(file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch(), size);
 }
 
+// Posters and videos are served by range: a client that looks for this
+// before it seeks learns so.
+const Field kAcceptRanges{"Accept-Ranges", "bytes"};
+
 } // namespace
 
 // Begins the reply, then opens the file to send (null when the reply is
@@ -49,6 +53,17 @@ std::unique_ptr<QFile> Session::openForReply(const QString &filePath, const char
     return nullptr;
 }
 
+// A client that holds the file as it is now (it names our tag or our date)
+// gets a 304 with no body, whatever range it asks for.
+bool Session::answeredUnchanged(const FileValidators &validators)
+{
+    if (!validators.unchangedFor(m_request.header(QStringLiteral("if-none-match")),
+                                 m_request.header(QStringLiteral("if-modified-since"))))
+        return false;
+    sendWhole(replyHead(304, validators.fields()));
+    return true;
+}
+
 void Session::replyFile(const QString &filePath, const ByteRange &range)
 {
     std::unique_ptr<QFile> file = openForReply(filePath, "replyFile");
@@ -56,8 +71,10 @@ void Session::replyFile(const QString &filePath, const ByteRange &range)
         return;
     const qint64 size = file->size();
     const FileValidators validators = validatorsOf(*file, size);
+    if (answeredUnchanged(validators))
+        return;
     const ByteRange::Answer answer = range.answerFor(size, validators.ifRangeHolds(range.ifRange()));
-    const Fields served = validators.fields();
+    const Fields served = validators.fields() << kAcceptRanges;
 
     switch (answer.kind) {
     case ByteRange::Answer::NotSatisfiable:
@@ -97,7 +114,10 @@ void Session::replyImageFile(const QString &filePath)
     if (!file)
         return;
     const qint64 size = file->size();
-    const Fields served = validatorsOf(*file, size).fields();
+    const FileValidators validators = validatorsOf(*file, size);
+    if (answeredUnchanged(validators))
+        return;
+    const Fields served = validators.fields() << kAcceptRanges;
     sendWithBody(replyHead(200, contentFields(imageContentType(filePath), size) + served), std::move(file), size);
 }
 

@@ -3,6 +3,7 @@
 // name and heads that are no HTTP, each answered as nginx answers it; then
 // the real program and its nginx over one library, asked the same questions
 // side by side.
+#include "common/curlclient.h"
 #include "common/errorreceiver.h"
 #include "common/httpedgecases.h"
 #include "common/libraryhelpers.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -49,6 +51,7 @@ private slots:
     void cleanupTestCase();
 
     void ifRangeResumesOnlyTheSameVersion();
+    void clientsThatHoldTheFileGetNoBody();
     void aLaterSatisfiableRangeIsServed();
     void severalRangesComeAsMultipart();
     void overlappingOrManyRangesGetTheWholeFile();
@@ -157,6 +160,54 @@ void TestHttpEdges::ifRangeResumesOnlyTheSameVersion()
     QCOMPARE(statusOf(stale), 200);
     QVERIFY(bodyOf(stale) == changed);
     QVERIFY(headerValue(headOf(stale), "ETag") != etag);
+}
+
+// A client that holds a poster or a video as it is now names it by the tag
+// or the date it was given and gets 304 without the body, as curl's and
+// wget's revalidation expect; posters and videos say they are served by
+// range.
+void TestHttpEdges::clientsThatHoldTheFileGetNoBody()
+{
+    const QByteArray poster = "/post/" + kName.toUtf8();
+    for (const QByteArray &target : {poster, m_videoTarget}) {
+        const QByteArray first = get(target);
+        QCOMPARE(headerValue(headOf(first), "Accept-Ranges"), QByteArray("bytes"));
+        const QByteArray etag = headerValue(headOf(first), "ETag");
+        const QByteArray date = headerValue(headOf(first), "Last-Modified");
+        const QList<QByteArray> unchanged{"If-None-Match: " + etag, "If-None-Match: W/" + etag,
+                                          "If-None-Match: \"a,b\", " + etag, QByteArray("If-None-Match: *"),
+                                          "If-Modified-Since: " + date,
+                                          // The tag decides alone, before the date.
+                                          "If-None-Match: " + etag + "\r\nIf-Modified-Since: Thu, 01 Jan 2015 00:00:00 GMT",
+                                          "Range: bytes=0-9\r\nIf-None-Match: " + etag};
+        for (const QByteArray &condition : unchanged) {
+            for (const QByteArray &method : {QByteArray("GET"), QByteArray("HEAD")}) {
+                const RawReply reply = rawExchange(m_server->serverPort(), {method + ' ' + target + " HTTP/1.1\r\nHost: a\r\n"
+                                                                            + condition + "\r\n\r\n"});
+                QVERIFY2(statusOf(reply.bytes) == 304, condition.constData());
+                QVERIFY(reply.closed);
+                QVERIFY(bodyOf(reply.bytes).isEmpty());
+                QCOMPARE(headerValue(headOf(reply.bytes), "ETag"), etag);
+                QCOMPARE(headerValue(headOf(reply.bytes), "Last-Modified"), date);
+                QVERIFY(!headerValue(headOf(reply.bytes), "Date").isEmpty());
+            }
+        }
+        const QList<QByteArray> changed{QByteArray("If-None-Match: \"x\""), "If-Modified-Since: Thu, 01 Jan 2015 00:00:00 GMT",
+                                        "If-None-Match: \"x\"\r\nIf-Modified-Since: " + date};
+        for (const QByteArray &condition : changed) {
+            const QByteArray whole = get(target, condition + "\r\n");
+            QVERIFY2(statusOf(whole) == statusOf(first) && bodyOf(whole) == bodyOf(first), condition.constData());
+        }
+    }
+
+    // curl keeps the tag it was given and sends it back.
+    QTemporaryDir dir;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/post/%2").arg(m_server->serverPort()).arg(kName);
+    const QString tags = dir.filePath("etag");
+    QCOMPARE(curl(url, {"--etag-save", tags}).status, 200);
+    const CurlReply again = curl(url, {"--etag-compare", tags});
+    QCOMPARE(again.status, 304);
+    QVERIFY(again.body.isEmpty());
 }
 
 void TestHttpEdges::aLaterSatisfiableRangeIsServed()
