@@ -53,7 +53,6 @@ public:
     void start();
 
     QString target() const { return m_request.target; }
-    QMap<QString, QString> headers() const { return m_request.headers; }
     QHostAddress peerAddress() const { return m_peerAddress; }
     // Its reply is out (or it was dropped): it only waits for the peer to
     // close, so that the end of the reply is not lost to a reset.

@@ -58,6 +58,7 @@ private slots:
     void longNumbersInARange();
     void absoluteTargetsAreServed();
     void http11NamesOneHost();
+    void fieldsThatNameOneThingComeOnce();
     void controlBytesInANameAreRefused();
     void headsOfAnotherProtocolAreRefusedAtOnce();
 
@@ -325,8 +326,39 @@ void TestHttpEdges::http11NamesOneHost()
         QCOMPARE(statusOf(ask("GET /list HTTP/1.1\r\nHost: " + bad + "\r\n\r\n")), 400);
     // HTTP/1.0 did not ask for one; an empty one names no host, as HTTP allows.
     QCOMPARE(statusOf(ask("GET /list HTTP/1.0\r\n\r\n")), 200);
-    for (const QByteArray &good : {QByteArray(), QByteArray("10.77.0.1:9000"), QByteArray("[::1]:9000"), QByteArray("pc.local")})
+    for (const QByteArray &good : {QByteArray(), QByteArray("10.77.0.1:9000"), QByteArray("[::1]:9000"), QByteArray("pc.local"),
+                                   QByteArray("pc.local.:"), QByteArray("my_pc%C3%A9")})
         QCOMPARE(statusOf(ask("GET /list HTTP/1.1\r\nHost: " + good + "\r\n\r\n")), 200);
+    // A host and a port as a URI writes them, no more: the same rules for
+    // the Host field and for the host an absolute target names.
+    for (const QByteArray &bad : {QByteArray("a..b"), QByteArray("a:b"), QByteArray("a%00b"), QByteArray("a%zz"),
+                                  QByteArray("u@a"), QByteArray("[zz]:1"), QByteArray("[::1]x"), QByteArray(":9000")}) {
+        QVERIFY2(statusOf(ask("GET /list HTTP/1.1\r\nHost: " + bad + "\r\n\r\n")) == 400, bad.constData());
+        QVERIFY2(statusOf(ask("GET http://" + bad + "/list HTTP/1.1\r\nHost: a\r\n\r\n")) == 400, bad.constData());
+    }
+    QCOMPARE(statusOf(ask("GET http://[::1]:9000/list HTTP/1.1\r\nHost: a\r\n\r\n")), 200);
+}
+
+// Fields are read as they came: a doubled field that names one thing makes
+// the request one that two readers could take apart differently, and any
+// other is read by its first line, as nginx reads them.
+void TestHttpEdges::fieldsThatNameOneThingComeOnce()
+{
+    const QByteArray first = get(m_videoTarget, "Range: bytes=0-9\r\nRange: bytes=20-29\r\n");
+    QCOMPARE(statusOf(first), 206);
+    QCOMPARE(bodyOf(first), m_video.left(10));
+    const QByteArray etag = headerValue(headOf(first), "ETag");
+    for (const QByteArray &doubled : {"If-Range: " + etag + "\r\nIf-Range: " + etag, "If-None-Match: \"x\"\r\nIf-None-Match: " + etag,
+                                      QByteArray("Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked"),
+                                      QByteArray("Content-Length: 0\r\nContent-Length: 1"),
+                                      QByteArray("If-Modified-Since: a\r\nIf-Modified-Since: a")}) {
+        const RawReply reply = rawExchange(m_server->serverPort(), {"GET " + m_videoTarget + " HTTP/1.1\r\nHost: a\r\n"
+                                                                    + "Range: bytes=0-9\r\n" + doubled + "\r\n\r\n"});
+        QVERIFY2(statusOf(reply.bytes) == 400, doubled.constData());
+        QVERIFY(reply.closed);
+    }
+    // Two equal lengths say one thing.
+    QCOMPARE(statusOf(get("/list", "Content-Length: 0\r\nContent-Length: 0\r\n")), 200);
 }
 
 // A NUL in a name ends it wherever the name is handled as C text: the

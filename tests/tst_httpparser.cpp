@@ -54,11 +54,13 @@ void TestHttpParser::parsesACompleteRequest()
     QCOMPARE(result.request.method, QString("GET"));
     QCOMPARE(result.request.target, QString("/video/abc?x=1"));
     QCOMPARE(result.request.version, QString("HTTP/1.1"));
-    QCOMPARE(result.request.headers.size(), 3);
-    // Any case of a name finds the header.
+    // The fields as they came, in order; any case of a name finds the first.
+    using Field = QPair<QString, QString>;
+    QCOMPARE(result.request.fields, (QVector<Field>{{"host", "10.77.0.1:9000"}, {"range", "bytes=0-1"}, {"x-two", "two"},
+                                                    {"x-two", "second"}}));
     QCOMPARE(result.request.header("Range"), QString("bytes=0-1"));
     QCOMPARE(result.request.header("RANGE"), QString("bytes=0-1"));
-    QCOMPARE(result.request.header("x-two"), QString("second"));
+    QCOMPARE(result.request.header("x-two"), QString("two"));
     QCOMPARE(result.request.header("host"), QString("10.77.0.1:9000"));
     QVERIFY(result.request.body.isEmpty());
 
@@ -100,7 +102,7 @@ void TestHttpParser::bareLineFeedsEndLinesToo()
         QCOMPARE(result.request.method, expected.request.method);
         QCOMPARE(result.request.target, expected.request.target);
         QCOMPARE(result.request.version, expected.request.version);
-        QCOMPARE(result.request.headers, expected.request.headers);
+        QCOMPARE(result.request.fields, expected.request.fields);
         QCOMPARE(result.request.body, QByteArray("abc"));
     }
     QCOMPARE(parseRequest("\nGET / HTTP/1.1\n\n").errorStatus, 400);
@@ -417,7 +419,7 @@ void TestHttpParser::headsetRequests()
     request.method = "GET";
     request.target = target;
     if (!range.isNull())
-        request.headers.insert("range", range);
+        request.fields.append(qMakePair(QString("range"), range));
     const HeadsetRequest wanted = HeadsetRequest::fromRequest(request);
     QCOMPARE(wanted.kind, kind);
     QCOMPARE(wanted.name, name);
@@ -429,7 +431,7 @@ void TestHttpParser::logLinesEscapeWhatThePeerSent()
     Request request;
     request.method = "GET";
     request.target = QString("/video/a\x1b[31m\r\nInjected: line") + QString(400, 'x');
-    request.headers.insert("range", "bytes=0-\n1");
+    request.fields.append(qMakePair(QString("range"), QString("bytes=0-\n1")));
     request.peerAddress = QHostAddress("10.77.0.2");
     const QString line = requestLogLine(request, "video 404");
     QVERIFY(line.startsWith("http 10.77.0.2 GET /video/a\\x1b[31m\\x0d\\x0aInjected: line"));

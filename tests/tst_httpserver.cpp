@@ -803,7 +803,7 @@ void TestHttpServer::bodyGoesOutInChunksPacedByWrites()
     QCOMPARE(calls, 1);
     QCOMPARE(seen.peerAddress, QHostAddress("10.77.0.2"));
     QCOMPARE(session->target(), QString("/post/1"));
-    QCOMPARE(session->headers().value("range"), QString("bytes=1-2"));
+    QCOMPARE(seen.header("Range"), QString("bytes=1-2"));
 
     session->replyImageFile(poster);
     const QByteArray head = headOf(device->written);
