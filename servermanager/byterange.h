@@ -15,8 +15,9 @@ namespace LanHttpServer {
 //  - a last position past the end means the end; a number too large for 64
 //    bits makes the header unreadable (416), never a wrapped number;
 //  - several ranges are sent as multipart/byteranges in the order asked;
-//    ranges that overlap, or more than kMaxRanges of them, are a question
-//    answered with the whole file (200), never with parts of another one;
+//    ranges that overlap, or more than kMaxRanges of them in the file, are
+//    a question answered with the whole file (200), never with parts of
+//    another one;
 //  - an If-Range that does not name the file as it is now means the Range
 //    is ignored: the whole file with 200, so that a resuming client never
 //    splices two versions of a file.

@@ -279,6 +279,22 @@ void TestHttpEdges::overlappingOrManyRangesGetTheWholeFile()
     const QByteArray reply = get(m_videoTarget, "Range: " + sixteen + "\r\n");
     QCOMPARE(statusOf(reply), 206);
     QVERIFY(headerValue(headOf(reply), "Content-Type").startsWith("multipart/byteranges"));
+
+    // Only ranges that lie in the file count: those past its end are left
+    // out before they are counted.
+    QByteArray pastTheEnd;
+    for (int i = 0; i < 17; ++i)
+        pastTheEnd += QByteArray::number(kSize + i) + "-,";
+    const QByteArray one = get(m_videoTarget, "Range: bytes=" + pastTheEnd + "0-9\r\n");
+    QCOMPARE(statusOf(one), 206);
+    QCOMPARE(headerValue(headOf(one), "Content-Range"), QByteArray("bytes 0-9/300000"));
+    QCOMPARE(bodyOf(one), m_video.left(10));
+    const QByteArray parts = get(m_videoTarget, "Range: bytes=" + pastTheEnd + sixteen.mid(6) + "\r\n");
+    QCOMPARE(statusOf(parts), 206);
+    httpedges::Answer answer;
+    answer.head = headOf(parts);
+    answer.body = bodyOf(parts);
+    QCOMPARE(httpedges::multipartParts(answer), 16);
 }
 
 // A last position past the end means the end, however long the number; one

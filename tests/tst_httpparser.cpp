@@ -300,6 +300,8 @@ void TestHttpParser::byteRanges_data()
     QTest::newRow("sixteen ranges") << sixteen << 1000LL
                                     << "206 0-0,2-2,4-4,6-6,8-8,10-10,12-12,14-14,16-16,18-18,20-20,22-22,24-24,26-26,28-28,30-30";
     QTest::newRow("seventeen: the whole file") << sixteen + ",32-32" << 1000LL << "200";
+    QTest::newRow("seventeen, one past the end") << sixteen + ",1000-" << 1000LL
+                                                 << "206 0-0,2-2,4-4,6-6,8-8,10-10,12-12,14-14,16-16,18-18,20-20,22-22,24-24,26-26,28-28,30-30";
     QTest::newRow("unit in capitals") << "BYTES=2-3" << 1000LL << "206 2-3";
     QTest::newRow("blanks") << " bytes= 4 - 5 " << 1000LL << "206 4-5";
     QTest::newRow("other unit is ignored") << "items=0-5" << 1000LL << "206 0-999";
