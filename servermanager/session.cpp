@@ -23,23 +23,17 @@ constexpr qint64 kReadBufferBytes = kMaxHeadBytes + kMaxBodyBytes;
 
 } // namespace
 
-Session::Session(const QPointer<QIODevice> &socket_, const QHostAddress &peerAddress, const ServerLimits &limits_)
+Session::Session(const QPointer<QIODevice> &socket_, const QHostAddress &peerAddress, const ServerLimits &limits_,
+                 ConnectionClock *clock)
     : socket(socket_)
+    , m_ownClock(clock ? nullptr : std::make_unique<ConnectionClock>(limits_))
+    , m_clock(clock ? clock : m_ownClock.get())
     , m_peerAddress(peerAddress)
     , m_limits(limits_)
     , m_link(std::make_shared<SessionLink>())
 {
     m_link->session = this;
-
-    idleTimer.setSingleShot(true);
-    idleTimer.setInterval(m_limits.idleTimeoutMs);
-    m_headTimer.setSingleShot(true);
-    m_headTimer.setInterval(m_limits.headDeadlineMs);
-    m_lingerTimer.setSingleShot(true);
-    m_lingerTimer.setInterval(m_limits.lingerMs);
-    connect(&idleTimer, &QTimer::timeout, this, &Session::onIdleTimeout);
-    connect(&m_headTimer, &QTimer::timeout, this, [this] { dropConnection("request head too slow"); });
-    connect(&m_lingerTimer, &QTimer::timeout, this, &QObject::deleteLater);
+    m_clock->enter(this, 0, Stage::ReadingHead);
 
     if (!socket)
         return;
@@ -60,8 +54,8 @@ Session::Session(const QPointer<QIODevice> &socket_, const QHostAddress &peerAdd
     }
 }
 
-Session::Session(const QPointer<QIODevice> &socket_, const ServerLimits &limits_)
-    : Session(socket_, QHostAddress(), limits_)
+Session::Session(const QPointer<QIODevice> &socket_, const ServerLimits &limits_, ConnectionClock *clock)
+    : Session(socket_, QHostAddress(), limits_, clock)
 {
 }
 
@@ -71,6 +65,7 @@ Session::~Session()
         QMutexLocker lock(&m_link->mutex);
         m_link->session = nullptr;
     }
+    m_clock->leave(this, 0);
     m_writableNotifier.reset();
     m_directFile = nullptr;
     replySource.reset();
@@ -82,8 +77,6 @@ Session::~Session()
 
 void Session::start()
 {
-    idleTimer.start();
-    m_headTimer.start();
     if (socket && socket->bytesAvailable() > 0)
         onReadyRead();
 }
@@ -101,11 +94,11 @@ void Session::onReadyRead()
     // sends after its head was refused (the refusal must not be refused
     // again, which would drop the connection before its reply goes out),
     // and what comes while the session closes, is read and dropped.
-    if (headersDone || replied || m_closing) {
+    if (stage() != Stage::ReadingHead || replied) {
         socket->readAll();
         return;
     }
-    idleTimer.start();
+    m_clock->progress(this, 0);
     buffer += socket->readAll();
     inspectionBufferSetup1();
 }
@@ -115,19 +108,13 @@ void Session::onReadyRead()
 // completed ends the connection here.
 void Session::onPeerFinishedSending()
 {
-    if (m_closing) {
-        // It has read the reply and closed: nothing is left to wait for.
-        deleteLater();
-        return;
-    }
-    if (headersDone || replied)
-        return;
-    dropConnection("peer closed before its request was complete");
+    if (stage() == Stage::ReadingHead && !replied)
+        dropConnection("peer closed before its request was complete");
 }
 
 void Session::inspectionBufferSetup1()
 {
-    const ParseResult result = parseRequest(buffer);
+    ParseResult result = parseRequest(buffer);
     switch (result.status) {
     case ParseResult::Incomplete:
         return;
@@ -139,13 +126,19 @@ void Session::inspectionBufferSetup1()
     case ParseResult::Complete:
         break;
     }
-    m_request = result.request;
+    buffer.clear();
+    serve(result.request);
+}
+
+// A request read by the server's head reader comes here at once: its
+// inspection starts from the request as read, not from its bytes again.
+void Session::serve(const Request &request)
+{
+    m_request = request;
     m_request.peerAddress = m_peerAddress;
     // HEAD is answered as GET is, but with the head of the reply alone.
     m_headOnly = m_request.method == QLatin1String("HEAD");
-    buffer.clear();
-    headersDone = true;
-    m_headTimer.stop();
+    m_clock->enter(this, 0, Stage::Handled);
     inspectionBufferSetup2();
 }
 
@@ -240,44 +233,30 @@ void Session::reject(int status)
         return;
     }
     replied = true;
-    m_headTimer.stop();
     sendWhole(errorReply(status));
 }
 
+// The client sees the end of the reply at once; a TCP connection is then
+// held, without the session, until its client closes.
 void Session::finish()
 {
-    beginClosing();
-    idleTimer.stop();
-    m_headTimer.stop();
+    m_closing = true;
+    m_clock->leave(this, 0);
     stopSendingFileDirectly();
     replySource.reset();
-    if (!socket) {
-        deleteLater();
-        return;
-    }
-    if (auto *tcp = qobject_cast<TcpConnection *>(socket.data())) {
-        // The client sees the end of the reply at once; whatever it still
-        // sends is read and dropped until it closes its side (at once when
-        // it has already).
-        if (tcp->shutdownSending()) {
-            tcp->readAll();
-            if (!tcp->peerFinishedSending()) {
-                m_lingerTimer.start();
-                return;
-            }
-        }
-    } else if (auto *local = qobject_cast<QLocalSocket *>(socket.data())) {
+    auto *tcp = qobject_cast<TcpConnection *>(socket.data());
+    if (tcp && m_linger && tcp->shutdownSending())
+        m_linger(tcp->release(), m_peerAddress);
+    else if (auto *local = qobject_cast<QLocalSocket *>(socket.data()))
         local->disconnectFromServer();
-    }
     deleteLater();
 }
 
 void Session::dropConnection(const char *reason)
 {
     qDebug().noquote() << "LanHttpServer::Session:" << QLatin1String(reason) << peerText(m_peerAddress);
-    beginClosing();
-    idleTimer.stop();
-    m_headTimer.stop();
+    m_closing = true;
+    m_clock->leave(this, 0);
     stopSendingFileDirectly();
     replySource.reset();
     if (auto *tcp = qobject_cast<TcpConnection *>(socket.data()))
@@ -289,23 +268,15 @@ void Session::dropConnection(const char *reason)
 
 // A client whose whole request arrived waits for a reply, however long its
 // handler takes: it is told that the server is busy rather than left with a
-// closed connection. Any other silent connection is only closed.
-void Session::onIdleTimeout()
+// closed connection. Any other connection out of time is only closed.
+void Session::stageExpired(qintptr, Stage stage)
 {
-    if (headersDone && !replied && !m_closing) {
+    if (stage == Stage::Handled && !replied && !m_closing) {
         qDebug().noquote() << "LanHttpServer::Session: no reply in time" << peerText(m_peerAddress);
         reject(503);
         return;
     }
-    dropConnection("idle timeout");
-}
-
-void Session::beginClosing()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    emit sglClosing();
+    dropConnection(stage == Stage::ReadingHead && !buffer.isEmpty() ? "request head too slow" : "idle timeout");
 }
 
 } // namespace LanHttpServer

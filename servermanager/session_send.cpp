@@ -46,7 +46,7 @@ void Session::sendWithBody(const QByteArray &head, std::unique_ptr<QIODevice> so
     // Only what passes through the socket's own buffer is counted here; a
     // file sent directly is counted by its own offset.
     pendingBytes = head.size() + (m_directFile ? 0 : m_sourceRemaining);
-    idleTimer.start();
+    m_clock->enter(this, 0, Stage::Sending);
     socket->write(head);
     sendMore();
 }
@@ -73,7 +73,7 @@ void Session::sendHeadAndBody(const QByteArray &head, const QByteArray &body)
     m_sourceRemaining = 0;
     m_directFile = nullptr;
     pendingBytes = head.size() + body.size();
-    idleTimer.start();
+    m_clock->enter(this, 0, Stage::Sending);
     tcp->write(head);
     tcp->writeShared(body);
 }
@@ -99,7 +99,7 @@ void Session::sendFileDirectly()
     case platform::FileSendResult::Sent:
         m_directOffset += result.bytes;
         m_sourceRemaining -= result.bytes;
-        idleTimer.start();
+        m_clock->progress(this, 0);
         if (m_sourceRemaining == 0) {
             finish();
             return;
@@ -184,7 +184,7 @@ void Session::onBytesWritten(qint64 bytes)
     if (m_closing)
         return;
     pendingBytes -= bytes;
-    idleTimer.start();
+    m_clock->progress(this, 0);
     if (pendingBytes > 0) {
         sendMore();
         return;

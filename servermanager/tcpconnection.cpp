@@ -14,18 +14,12 @@ constexpr qint64 kReceiveBytes = 64 * 1024;
 
 } // namespace
 
-TcpConnection::TcpConnection(qintptr descriptor, const QByteArray &received, QObject *parent)
+TcpConnection::TcpConnection(qintptr descriptor, QObject *parent)
     : QIODevice(parent)
     , m_descriptor(descriptor)
-    , m_readBuffer(received)
 {
     if (m_descriptor < 0)
         return;
-    if (!platform::prepareConnection(m_descriptor)) {
-        closeDescriptor();
-        return;
-    }
-    m_peerAddress = platform::peerAddressOf(m_descriptor);
     m_readNotifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
     connect(m_readNotifier.get(), &QSocketNotifier::activated, this, [this] { onReadable(); });
     m_writeNotifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Write);
@@ -53,7 +47,6 @@ void TcpConnection::abort()
 {
     if (!isConnected())
         return;
-    clearWriteQueue();
     closeDescriptor();
     emit disconnected();
 }
@@ -175,7 +168,6 @@ void TcpConnection::onWritable()
         }
         if (result.status == platform::SocketIoResult::WouldBlock)
             break;
-        clearWriteQueue();
         closeDescriptor();
         emit disconnected();
         return;
@@ -189,15 +181,23 @@ void TcpConnection::onWritable()
 // The notifiers are switched off before the descriptor goes (the number may
 // be handed out again at once), and deleted only with the connection: this
 // may run inside their own signal.
-void TcpConnection::closeDescriptor()
+qintptr TcpConnection::release()
 {
     if (m_readNotifier)
         m_readNotifier->setEnabled(false);
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(false);
-    if (m_descriptor >= 0)
-        platform::closeSocket(m_descriptor);
+    clearWriteQueue();
+    const qintptr descriptor = m_descriptor;
     m_descriptor = -1;
+    return descriptor;
+}
+
+void TcpConnection::closeDescriptor()
+{
+    const qintptr descriptor = release();
+    if (descriptor >= 0)
+        platform::closeSocket(descriptor);
 }
 
 } // namespace LanHttpServer

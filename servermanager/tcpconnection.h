@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QIODevice>
 
 #include <deque>
@@ -21,9 +20,8 @@ class TcpConnection : public QIODevice
     Q_OBJECT
 
 public:
-    // Takes over the descriptor of an accepted connection; received is what
-    // was read from it already, which is read first.
-    explicit TcpConnection(qintptr descriptor, const QByteArray &received = QByteArray(), QObject *parent = nullptr);
+    // Takes over the descriptor of an accepted connection, set not to block.
+    explicit TcpConnection(qintptr descriptor, QObject *parent = nullptr);
     ~TcpConnection() override;
 
     // The socket's descriptor; -1 once the connection is closed.
@@ -32,7 +30,6 @@ public:
     // The peer sends no more; what it sent may still be read, and replies
     // may still be written.
     bool peerFinishedSending() const { return m_peerFinished; }
-    QHostAddress peerAddress() const { return m_peerAddress; }
 
     // Bytes read ahead of the reader; more wait in the kernel. 0: no limit.
     void setReadBufferSize(qint64 size);
@@ -41,6 +38,9 @@ public:
     bool shutdownSending();
     // Closes at once; what is not sent yet is dropped.
     void abort();
+    // Gives the descriptor up, open, for another to hold; what is not sent
+    // yet is dropped. -1 when the connection is closed.
+    qintptr release();
     // Writes the bytes as they are held, without copying them: for a body
     // that many replies share. False when the connection is closed.
     bool writeShared(const QByteArray &bytes);
@@ -63,7 +63,6 @@ private:
     void closeDescriptor();
 
     qintptr m_descriptor = -1;
-    QHostAddress m_peerAddress;
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     void queueForWriting(const QByteArray &bytes);

@@ -74,15 +74,12 @@ quint16 TcpServerManage::serverPort() const
 
 QObject *TcpServerManage::createServer()
 {
-    ConnectionListener::Hooks hooks;
+    HeadReader::Hooks hooks;
     hooks.makeRoom = [this](const QHostAddress &peer) { return makeRoomFor(peer); };
-    hooks.serve = [this](qintptr descriptor, const QHostAddress &peer, const QByteArray &received) {
-        serve(descriptor, peer, received);
-    };
-    hooks.turnedAway = [this](const char *what, const QHostAddress &peer) { logTurnedAway(what, peer); };
+    hooks.serve = [this](qintptr descriptor, const Request &request) { serve(descriptor, request); };
+    hooks.log = [this](const char *what, const QHostAddress &peer) { logTurnedAway(what, peer); };
     const ServerLimits limits = this->limits();
-    auto *tcpServer = new ConnectionListener(limits, headConnectionsFor(limits), std::move(hooks), &m_waitingCount,
-                                             &m_readingCount);
+    auto *tcpServer = new ConnectionListener(limits, headConnectionsFor(limits), *clock(), std::move(hooks));
     if (!tcpServer->isReady()) {
         qDebug() << "tcpServer_ listen false: connections cannot be watched";
         delete tcpServer;
@@ -107,21 +104,24 @@ QObject *TcpServerManage::createServer()
 void TcpServerManage::acceptPending()
 {
     if (auto *listener = static_cast<ConnectionListener *>(m_server.data()))
-        listener->admitSoon();
+        listener->heads().admitSoon();
 }
 
 // The session carries the peer's plain address, as the headset's address is
-// shown and logged, and counts against that address's cap.
-void TcpServerManage::serve(qintptr descriptor, const QHostAddress &peer, const QByteArray &received)
+// shown and logged, and counts against that address's cap. Once its reply is
+// out, the head reader holds its connection until the client closes.
+void TcpServerManage::serve(qintptr descriptor, const Request &request)
 {
-    auto *connection = new TcpConnection(descriptor, received);
-    if (!connection->isConnected()) {
-        delete connection;
-        return;
-    }
-    auto *session = new Session(QPointer<QIODevice>(connection), peer, limits());
+    auto *session = new Session(QPointer<QIODevice>(new TcpConnection(descriptor)), request.peerAddress, limits(), clock());
+    QPointer<QObject> listener = m_server;
+    session->setLingerHandler([listener](qintptr lingering, const QHostAddress &peer) {
+        if (listener)
+            static_cast<ConnectionListener *>(listener.data())->heads().linger(lingering, peer);
+        else
+            platform::closeSocket(lingering);
+    });
     adoptSession(session);
-    session->start();
+    session->serve(request);
 }
 
 } // namespace LanHttpServer
