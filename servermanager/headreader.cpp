@@ -70,8 +70,15 @@ void HeadReader::add(qintptr descriptor, const QHostAddress &peer)
     keepWatching(descriptor);
 }
 
+// As nginx does, a client that has sent nothing more is not waited for:
+// closing with nothing unread sends the reply's end and no reset.
 void HeadReader::linger(qintptr descriptor, const QHostAddress &peer)
 {
+    char first = 0;
+    if (platform::receiveBytes(descriptor, &first, 1).status != platform::SocketIoResult::Done) {
+        platform::closeSocket(descriptor);
+        return;
+    }
     makeRoom();
     insert(descriptor, peer, Stage::Lingering);
     drain(descriptor);

@@ -11,14 +11,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLocalSocket>
-#include <QSocketNotifier>
 #include <QThread>
 
 namespace LanHttpServer {
 
 namespace {
 
-// Bytes the socket reads ahead for the parser; more wait in the kernel.
+// Bytes a local socket reads ahead for the parser; more wait in the kernel.
 constexpr qint64 kReadBufferBytes = kMaxHeadBytes + kMaxBodyBytes;
 
 } // namespace
@@ -41,13 +40,12 @@ Session::Session(const QPointer<QIODevice> &socket_, const QHostAddress &peerAdd
     connect(socket, &QIODevice::readyRead, this, &Session::onReadyRead, Qt::DirectConnection);
     connect(socket, &QIODevice::bytesWritten, this, &Session::onBytesWritten, Qt::DirectConnection);
     if (auto *tcp = qobject_cast<TcpConnection *>(socket.data())) {
-        tcp->setReadBufferSize(kReadBufferBytes);
         // The descriptor is closed by now: nothing may wait on it any more.
         connect(tcp, &TcpConnection::disconnected, this, [this] {
-            stopSendingFileDirectly();
+            m_directFile = nullptr;
             deleteLater();
         });
-        connect(tcp, &QIODevice::readChannelFinished, this, &Session::onPeerFinishedSending);
+        connect(tcp, &TcpConnection::writable, this, &Session::sendFileDirectly);
     } else if (auto *local = qobject_cast<QLocalSocket *>(socket.data())) {
         local->setReadBufferSize(kReadBufferBytes);
         connect(local, &QLocalSocket::disconnected, this, &QObject::deleteLater);
@@ -66,7 +64,6 @@ Session::~Session()
         m_link->session = nullptr;
     }
     m_clock->leave(this, 0);
-    m_writableNotifier.reset();
     m_directFile = nullptr;
     replySource.reset();
     if (socket) {
@@ -101,15 +98,6 @@ void Session::onReadyRead()
     m_clock->progress(this, 0);
     buffer += socket->readAll();
     inspectionBufferSetup1();
-}
-
-// The peer has closed its sending side. A client may do so right after its
-// request and still wait for the reply; only a request that can no longer be
-// completed ends the connection here.
-void Session::onPeerFinishedSending()
-{
-    if (stage() == Stage::ReadingHead && !replied)
-        dropConnection("peer closed before its request was complete");
 }
 
 void Session::inspectionBufferSetup1()
@@ -188,7 +176,7 @@ void Session::replyJsonBytes(const QByteArray &json)
 {
     if (!beginReply("replyJsonBytes"))
         return;
-    sendHeadAndBody(replyHead(200, contentFields(kJsonContentType, json.size())), json);
+    sendContent(kJsonContentType, json);
 }
 
 void Session::replyJsonArray(const QJsonArray &jsonArray)
@@ -242,7 +230,7 @@ void Session::finish()
 {
     m_closing = true;
     m_clock->leave(this, 0);
-    stopSendingFileDirectly();
+    m_directFile = nullptr;
     replySource.reset();
     auto *tcp = qobject_cast<TcpConnection *>(socket.data());
     if (tcp && m_linger && tcp->shutdownSending())
@@ -257,7 +245,7 @@ void Session::dropConnection(const char *reason)
     qDebug().noquote() << "LanHttpServer::Session:" << QLatin1String(reason) << peerText(m_peerAddress);
     m_closing = true;
     m_clock->leave(this, 0);
-    stopSendingFileDirectly();
+    m_directFile = nullptr;
     replySource.reset();
     if (auto *tcp = qobject_cast<TcpConnection *>(socket.data()))
         tcp->abort();

@@ -19,7 +19,6 @@
 #include <memory>
 
 class QFile;
-class QSocketNotifier;
 
 namespace LanHttpServer {
 
@@ -89,7 +88,6 @@ private:
     std::optional<Stage> stage() const { return m_clock->stageOf(this, 0); }
     void stageExpired(qintptr id, Stage stage) override;
     void onReadyRead();
-    void onPeerFinishedSending();
     void inspectionBufferSetup1();
     void inspectionBufferSetup2();
     void onBytesWritten(qint64 bytes);
@@ -100,13 +98,11 @@ private:
     void sendWhole(const QByteArray &message);
     // A 200 reply with a body held in memory.
     void sendContent(const QByteArray &contentType, const QByteArray &body);
-    void sendHeadAndBody(const QByteArray &head, const QByteArray &body);
     void sendWithBody(const QByteArray &head, std::unique_ptr<QIODevice> source, qint64 bodyLength);
     void sendMore();
     bool canSendFileDirectly() const;
     void sendFileDirectly();
     void copyRestOfFile();
-    void stopSendingFileDirectly();
     void reject(int status);
     void finish();
     void dropConnection(const char *reason);
@@ -129,7 +125,6 @@ private:
     // socket has written the head: no byte passes through the program.
     QFile *m_directFile = nullptr;
     qint64 m_directOffset = 0;
-    std::unique_ptr<QSocketNotifier> m_writableNotifier;
     QHostAddress m_peerAddress;
     QString m_servedFolder;
     ServerLimits m_limits;
