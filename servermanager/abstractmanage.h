@@ -1,6 +1,5 @@
 #pragma once
 
-#include "servermanager/admission.h"
 #include "servermanager/connectionclock.h"
 #include "servermanager/httprequest.h"
 #include "servermanager/replychannel.h"

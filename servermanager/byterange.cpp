@@ -132,22 +132,4 @@ ByteRange::Answer ByteRange::answerFor(qint64 fileSize, bool ifRangeHolds) const
     return answer;
 }
 
-QString ByteRange::toString() const
-{
-    if (m_kind == Whole)
-        return QStringLiteral("whole");
-    if (m_kind == Invalid)
-        return QStringLiteral("invalid");
-    QStringList texts;
-    for (const Asked &asked : m_asked) {
-        if (asked.first < 0)
-            texts << QStringLiteral("-%1").arg(asked.second);
-        else if (asked.second < 0)
-            texts << QStringLiteral("%1-").arg(asked.first);
-        else
-            texts << QStringLiteral("%1-%2").arg(asked.first).arg(asked.second);
-    }
-    return texts.join(QLatin1Char(','));
-}
-
 } // namespace LanHttpServer

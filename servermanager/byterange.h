@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <QString>
 #include <QVector>
 
@@ -65,14 +64,6 @@ public:
     // If-Range, when there is one, names the file as it is now.
     Answer answerFor(qint64 fileSize, bool ifRangeHolds = true) const;
 
-    QString toString() const;
-
-    bool operator==(const ByteRange &other) const
-    {
-        return m_kind == other.m_kind && m_asked == other.m_asked && m_ifRange == other.m_ifRange;
-    }
-    bool operator!=(const ByteRange &other) const { return !(*this == other); }
-
 private:
     enum Kind {
         Whole,   // no usable Range header: the whole file
@@ -86,7 +77,6 @@ private:
     {
         qint64 first = 0;
         qint64 second = -1;
-        bool operator==(const Asked &other) const { return first == other.first && second == other.second; }
     };
 
     explicit ByteRange(const Asked &asked) : m_kind(Ranges), m_asked{asked} {}
@@ -97,5 +87,3 @@ private:
 };
 
 } // namespace LanHttpServer
-
-Q_DECLARE_METATYPE(LanHttpServer::ByteRange)

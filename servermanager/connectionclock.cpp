@@ -34,7 +34,7 @@ ConnectionClock::~ConnectionClock()
 void ConnectionClock::enter(Owner *owner, qintptr id, Stage stage)
 {
     const qint64 now = m_clock.elapsed();
-    const auto inserted = m_entries.insert({Key{owner, id}, Entry{owner, stage, now, now}});
+    const auto inserted = m_entries.insert({Key(owner, id), Entry{owner, stage, now, now}});
     if (!inserted.second) {
         count(inserted.first->second.stage, -1);
         inserted.first->second = Entry{owner, stage, now, now};
@@ -48,14 +48,14 @@ void ConnectionClock::enter(Owner *owner, qintptr id, Stage stage)
 
 void ConnectionClock::progress(const Owner *owner, qintptr id)
 {
-    const auto held = m_entries.find(Key{owner, id});
+    const auto held = m_entries.find(Key(owner, id));
     if (held != m_entries.end())
         held->second.lastProgress = m_clock.elapsed();
 }
 
 void ConnectionClock::leave(const Owner *owner, qintptr id)
 {
-    const auto held = m_entries.find(Key{owner, id});
+    const auto held = m_entries.find(Key(owner, id));
     if (held == m_entries.end())
         return;
     count(held->second.stage, -1);
@@ -64,7 +64,7 @@ void ConnectionClock::leave(const Owner *owner, qintptr id)
 
 std::optional<Stage> ConnectionClock::stageOf(const Owner *owner, qintptr id) const
 {
-    const auto held = m_entries.find(Key{owner, id});
+    const auto held = m_entries.find(Key(owner, id));
     if (held == m_entries.end())
         return std::nullopt;
     return held->second.stage;
@@ -109,7 +109,7 @@ void ConnectionClock::sweep()
         const Entry entry = held->second;
         count(entry.stage, -1);
         m_entries.erase(held);
-        entry.owner->stageExpired(key.id, entry.stage);
+        entry.owner->stageExpired(key.second, entry.stage);
     }
     if (m_entries.empty())
         m_sweep.stop();

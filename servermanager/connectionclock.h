@@ -10,6 +10,7 @@
 #include <atomic>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace LanHttpServer {
 
@@ -55,15 +56,10 @@ public:
     std::optional<Stage> stageOf(const Owner *owner, qintptr id) const;
 
 private:
-    struct Key
-    {
-        const Owner *owner;
-        qintptr id;
-        bool operator==(const Key &other) const { return owner == other.owner && id == other.id; }
-    };
+    using Key = std::pair<const Owner *, qintptr>;
     struct KeyHash
     {
-        size_t operator()(const Key &key) const { return std::hash<const void *>()(key.owner) ^ (size_t(key.id) * 31); }
+        size_t operator()(const Key &key) const { return std::hash<const void *>()(key.first) ^ (size_t(key.second) * 31); }
     };
     struct Entry
     {

@@ -62,7 +62,7 @@ HeadReader::~HeadReader()
 
 void HeadReader::add(qintptr descriptor, const QHostAddress &peer)
 {
-    makeRoom();
+    makeRoom(1);
     insert(descriptor, peer, Stage::ReadingHead);
     // A client sends its request right after connecting: it is often here
     // already, and such a connection is never watched at all.
@@ -79,7 +79,7 @@ void HeadReader::linger(qintptr descriptor, const QHostAddress &peer)
         platform::closeSocket(descriptor);
         return;
     }
-    makeRoom();
+    makeRoom(1);
     insert(descriptor, peer, Stage::Lingering);
     drain(descriptor);
     keepWatching(descriptor);
@@ -95,7 +95,7 @@ void HeadReader::keepWatching(qintptr descriptor)
         close(descriptor, "cannot watch a connection");
 }
 
-HeadReader::Connection &HeadReader::insert(qintptr descriptor, const QHostAddress &peer, Stage stage)
+void HeadReader::insert(qintptr descriptor, const QHostAddress &peer, Stage stage)
 {
     Connection &connection = m_connections[descriptor];
     connection.peer = peer;
@@ -103,7 +103,6 @@ HeadReader::Connection &HeadReader::insert(qintptr descriptor, const QHostAddres
     std::memcpy(connection.key.data(), bytes.c, connection.key.size());
     joinLine(descriptor, connection);
     m_clock.enter(this, descriptor, stage);
-    return connection;
 }
 
 void HeadReader::joinLine(qintptr descriptor, Connection &connection)
@@ -180,23 +179,17 @@ void HeadReader::close(qintptr descriptor, const char *why)
     platform::closeSocket(descriptor);
 }
 
-// Room for one more: of the address that holds the most, its oldest goes.
-void HeadReader::makeRoom()
+// Room for the newcomers within the connections, and within the bytes they
+// may hold together: of the address that holds the most, its oldest goes. A
+// flood of slow heads is spread over many connections, and those of one
+// address go before any other's.
+void HeadReader::makeRoom(int newcomers)
 {
-    while (m_lined >= m_maxConnections && !m_ranks.empty()) {
+    while ((m_lined + newcomers > m_maxConnections || m_heldBytes > m_limits.maxHeadBytes) && !m_ranks.empty()) {
         const PeerKey key = std::get<2>(*m_ranks.rbegin());
-        close(m_lines.at(key).front(), "too many connections without a request: the oldest of the busiest address closed");
-    }
-}
-
-// Of the address that holds the most connections, its oldest go until the
-// bytes held are within the budget again: a flood of slow heads is spread
-// over many connections, and those of one address go before any other's.
-void HeadReader::shedBytes()
-{
-    while (m_heldBytes > m_limits.maxHeadBytes && !m_ranks.empty()) {
-        const PeerKey key = std::get<2>(*m_ranks.rbegin());
-        close(m_lines.at(key).front(), "too many bytes held by connections without a request: the oldest of the busiest address closed");
+        close(m_lines.at(key).front(), m_lined + newcomers > m_maxConnections
+                  ? "too many connections without a request: the oldest of the busiest address closed"
+                  : "too many bytes held by connections without a request: the oldest of the busiest address closed");
     }
 }
 
@@ -302,7 +295,7 @@ void HeadReader::readFrom(qintptr descriptor)
     }
     // This connection may be the one that goes.
     if (m_heldBytes > m_limits.maxHeadBytes)
-        shedBytes();
+        makeRoom(0);
 }
 
 // The request, read once, goes on with its connection: to a place at once,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/socketwatch.h"
-#include "servermanager/admission.h"
 #include "servermanager/connectionclock.h"
 #include "servermanager/httprequest.h"
 
@@ -85,7 +84,7 @@ private:
         std::unique_ptr<Request> request; // while it waits
     };
 
-    Connection &insert(qintptr descriptor, const QHostAddress &peer, Stage stage);
+    void insert(qintptr descriptor, const QHostAddress &peer, Stage stage);
     void keepWatching(qintptr descriptor);
     void joinLine(qintptr descriptor, Connection &connection);
     void leaveLine(Connection &connection);
@@ -93,9 +92,7 @@ private:
     // Forgets the connection without closing its descriptor.
     void release(qintptr descriptor);
     void close(qintptr descriptor, const char *why);
-    void makeRoom();
-    // Within the bytes all connections may hold together.
-    void shedBytes();
+    void makeRoom(int newcomers);
     void forgetReceived(Connection &connection);
     void onReady();
     void readFrom(qintptr descriptor);

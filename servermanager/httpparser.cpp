@@ -59,23 +59,14 @@ bool isTokenCharacter(char c)
 
 bool isToken(const QByteArray &text)
 {
-    if (text.isEmpty())
-        return false;
-    for (const char c : text) {
-        if (!isTokenCharacter(c))
-            return false;
-    }
-    return true;
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), isTokenCharacter);
 }
 
 bool hasControlCharacter(const QByteArray &text, bool tabAllowed)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && !(tabAllowed && c == '\t')) || byte == 0x7f)
-            return true;
-    }
-    return false;
+    return std::any_of(text.cbegin(), text.cend(), [tabAllowed](char c) {
+        return (uchar(c) < 0x20 && !(tabAllowed && c == '\t')) || uchar(c) == 0x7f;
+    });
 }
 
 // A host and an optional port, as RFC 3986 writes an authority without the

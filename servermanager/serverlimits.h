@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHostAddress>
+#include <QList>
 #include <QtGlobal>
 
 namespace LanHttpServer {
@@ -24,8 +26,8 @@ struct ServerLimits
     // A connection costs a descriptor, not a place, until its request is in:
     // request heads are read on the server thread, and only a connection
     // whose request is complete is served. Connections that have sent
-    // nothing, or only part of a request, or that linger, may be this many, all addresses
-    // together; past that the oldest of the address that holds the most is
+    // nothing, or only part of a request, or that linger, may be this many,
+    // all addresses together; past that the oldest of the address that holds the most is
     // closed (nginx lets the same connections go first). A connection whose
     // request is in is never closed for another. 0: as many as the
     // descriptors the process may hold allow, less what the served and
@@ -64,5 +66,26 @@ struct ServerLimits
     // every other body, within the send window above.
     bool sendFilesDirectly = true;
 };
+
+// Whether a request from an address may be served now, given the addresses
+// of the requests being served (null for a local socket, which shares no
+// address with another). Only a connection whose reply is not out yet holds
+// a place, and one is never ended for another: a request without room waits.
+struct Admission
+{
+    enum Verdict {
+        Granted,
+        PeerFull,  // its address has used its share: it waits for one of those
+        ServerFull // every place is taken: it waits for any
+    };
+};
+
+inline Admission::Verdict admissionFor(const QList<QHostAddress> &served, const QHostAddress &peer,
+                                       const ServerLimits &limits)
+{
+    if (!peer.isNull() && served.count(peer) >= limits.maxConnectionsPerPeer)
+        return Admission::PeerFull;
+    return served.size() >= limits.maxConnections ? Admission::ServerFull : Admission::Granted;
+}
 
 } // namespace LanHttpServer

@@ -3,7 +3,6 @@
 #include "servermanager/headsetrequest.h"
 #include "servermanager/httpparser.h"
 #include "servermanager/httpresponse.h"
-#include "servermanager/sessionlink.h"
 #include "servermanager/tcpconnection.h"
 
 #include <QBuffer>
@@ -76,11 +75,6 @@ void Session::start()
 {
     if (socket && socket->bytesAvailable() > 0)
         onReadyRead();
-}
-
-ReplyChannel Session::replyChannel() const
-{
-    return ReplyChannel(m_link);
 }
 
 void Session::onReadyRead()
@@ -160,30 +154,26 @@ bool Session::beginReply(const char *operation)
 
 void Session::replyText(const QString &replyData)
 {
-    if (!beginReply("replyText"))
-        return;
-    sendContent(kTextContentType, replyData.toUtf8());
+    if (beginReply("replyText"))
+        sendContent(kTextContentType, replyData.toUtf8());
 }
 
 void Session::replyJsonObject(const QJsonObject &jsonObject)
 {
-    if (!beginReply("replyJsonObject"))
-        return;
-    sendContent(kJsonContentType, QJsonDocument(jsonObject).toJson(QJsonDocument::Compact));
+    if (beginReply("replyJsonObject"))
+        sendContent(kJsonContentType, QJsonDocument(jsonObject).toJson(QJsonDocument::Compact));
 }
 
 void Session::replyJsonBytes(const QByteArray &json)
 {
-    if (!beginReply("replyJsonBytes"))
-        return;
-    sendContent(kJsonContentType, json);
+    if (beginReply("replyJsonBytes"))
+        sendContent(kJsonContentType, json);
 }
 
 void Session::replyJsonArray(const QJsonArray &jsonArray)
 {
-    if (!beginReply("replyJsonArray"))
-        return;
-    sendContent(kJsonContentType, QJsonDocument(jsonArray).toJson(QJsonDocument::Compact));
+    if (beginReply("replyJsonArray"))
+        sendContent(kJsonContentType, QJsonDocument(jsonArray).toJson(QJsonDocument::Compact));
 }
 
 void Session::replyImage(const QImage &image)

@@ -23,7 +23,6 @@ class QFile;
 namespace LanHttpServer {
 
 struct FileValidators;
-struct SessionLink;
 
 // One connection with a place among those served. It lives on the server
 // thread, which alone touches its socket: it hands a copy of its request to
@@ -67,7 +66,7 @@ public:
     bool isClosing() const { return m_closing; }
 
     // A channel for answering this connection from any thread.
-    ReplyChannel replyChannel() const;
+    ReplyChannel replyChannel() const { return ReplyChannel(m_link); }
 
 signals:
     void sglErrorcode(qint64 errorcode);

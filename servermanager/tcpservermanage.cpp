@@ -1,11 +1,12 @@
 #include "servermanager/tcpservermanage.h"
 
 #include "platform/sockets.h"
-#include "servermanager/connectionlistener.h"
+#include "servermanager/headreader.h"
 #include "servermanager/session.h"
 #include "servermanager/tcpconnection.h"
 
 #include <QDebug>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <limits>
@@ -46,6 +47,39 @@ int headConnectionsFor(const ServerLimits &limits)
     return int(qBound<qint64>(kFewestHeadConnections, open - others, std::numeric_limits<int>::max()));
 }
 
+// The listening socket, on the server thread. Every connection is taken
+// from the system at once and handed to a HeadReader, which reads its
+// request without a handler: connections that have sent nothing, however
+// many, never keep a request out. An IPv4 client of the dual-stack listener
+// arrives as an IPv4-mapped IPv6 address and is counted and logged by its
+// plain IPv4 address.
+class ConnectionListener : public QTcpServer
+{
+public:
+    ConnectionListener(const ServerLimits &limits, int maxHeads, ConnectionClock &clock, HeadReader::Hooks hooks)
+        : m_heads(limits, maxHeads, clock, std::move(hooks))
+    {
+    }
+
+    HeadReader &heads() { return m_heads; }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (!platform::prepareConnection(descriptor)) {
+            platform::closeSocket(descriptor);
+            return;
+        }
+        bool isIpv4 = false;
+        const QHostAddress peer = platform::peerAddressOf(descriptor);
+        const quint32 ipv4 = peer.toIPv4Address(&isIpv4);
+        m_heads.add(descriptor, isIpv4 ? QHostAddress(ipv4) : peer);
+    }
+
+private:
+    HeadReader m_heads;
+};
+
 } // namespace
 
 TcpServerManage::TcpServerManage(int handleMaxThreadCount, QObject *parent)
@@ -80,7 +114,7 @@ QObject *TcpServerManage::createServer()
     hooks.log = [this](const char *what, const QHostAddress &peer) { logTurnedAway(what, peer); };
     const ServerLimits limits = this->limits();
     auto *tcpServer = new ConnectionListener(limits, headConnectionsFor(limits), *clock(), std::move(hooks));
-    if (!tcpServer->isReady()) {
+    if (!tcpServer->heads().isValid()) {
         qDebug() << "tcpServer_ listen false: connections cannot be watched";
         delete tcpServer;
         return nullptr;

@@ -11,7 +11,7 @@
 #include "common/testenv.h"
 
 #include "platform/sockets.h"
-#include "servermanager/admission.h"
+#include "servermanager/serverlimits.h"
 #include "servermanager/httpresponse.h"
 #include "servermanager/replychannel.h"
 #include "servermanager/tcpservermanage.h"

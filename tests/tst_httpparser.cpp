@@ -17,6 +17,23 @@ using namespace LanHttpServer;
 Q_DECLARE_METATYPE(ParseResult::Status)
 Q_DECLARE_METATYPE(HeadsetRequest::Kind)
 
+namespace {
+
+// What is sent of a file of the given size: "206 a-b[,c-d...]" (the parts,
+// in the order sent), "200" for the whole file, "416".
+QString answerText(const ByteRange &range, qint64 size)
+{
+    const ByteRange::Answer got = range.answerFor(size);
+    if (got.kind == ByteRange::Answer::WholeFile || got.kind == ByteRange::Answer::NotSatisfiable)
+        return got.kind == ByteRange::Answer::WholeFile ? "200" : "416";
+    QStringList parts;
+    for (const ByteRange::Span &part : got.parts)
+        parts << QStringLiteral("%1-%2").arg(part.first).arg(part.last);
+    return "206 " + parts.join(',');
+}
+
+} // namespace
+
 class TestHttpParser : public QObject
 {
     Q_OBJECT
@@ -267,8 +284,7 @@ void TestHttpParser::byteRanges_data()
 {
     QTest::addColumn<QString>("header");
     QTest::addColumn<qint64>("size");
-    // What is sent: "206 a-b[,c-d...]" (the parts, in the order sent), "200"
-    // for the whole file, "416".
+    // What is sent, as answerText() writes it.
     QTest::addColumn<QString>("answer");
 
     const qint64 max = std::numeric_limits<qint64>::max();
@@ -327,26 +343,7 @@ void TestHttpParser::byteRanges()
     QFETCH(qint64, size);
     QFETCH(QString, answer);
 
-    const ByteRange range = header.isNull() ? ByteRange::whole() : ByteRange::fromHeader(header);
-    const ByteRange::Answer got = range.answerFor(size);
-    QString text;
-    switch (got.kind) {
-    case ByteRange::Answer::WholeAsRange:
-    case ByteRange::Answer::Parts: {
-        QStringList parts;
-        for (const ByteRange::Span &part : got.parts)
-            parts << QStringLiteral("%1-%2").arg(part.first).arg(part.last);
-        text = "206 " + parts.join(',');
-        break;
-    }
-    case ByteRange::Answer::WholeFile:
-        text = "200";
-        break;
-    case ByteRange::Answer::NotSatisfiable:
-        text = "416";
-        break;
-    }
-    QCOMPARE(text, answer);
+    QCOMPARE(answerText(header.isNull() ? ByteRange::whole() : ByteRange::fromHeader(header), size), answer);
 }
 
 // If-Range, with the validators nginx writes for the same file: a range is
@@ -385,28 +382,29 @@ void TestHttpParser::headsetRequests_data()
     QTest::addColumn<QString>("range");
     QTest::addColumn<HeadsetRequest::Kind>("kind");
     QTest::addColumn<QString>("name");
+    // What the range asks of a file of 1,000 bytes, as answerText() writes it.
     QTest::addColumn<QString>("rangeText");
 
-    QTest::newRow("listing") << "/list" << QString() << HeadsetRequest::Listing << "" << "whole";
+    QTest::newRow("listing") << "/list" << QString() << HeadsetRequest::Listing << "" << "206 0-999";
     QTest::newRow("listing, whatever follows") << "/list/more/parts?refresh=1" << QString() << HeadsetRequest::Listing
-                                               << "more/parts" << "whole";
-    QTest::newRow("poster") << "/post/1700000000001" << QString() << HeadsetRequest::Poster << "1700000000001" << "whole";
-    QTest::newRow("poster, empty name") << "/post/" << QString() << HeadsetRequest::Poster << "" << "whole";
+                                               << "more/parts" << "206 0-999";
+    QTest::newRow("poster") << "/post/1700000000001" << QString() << HeadsetRequest::Poster << "1700000000001" << "206 0-999";
+    QTest::newRow("poster, empty name") << "/post/" << QString() << HeadsetRequest::Poster << "" << "206 0-999";
     QTest::newRow("video with query") << "/video/1700000000001?t=5#x" << QString() << HeadsetRequest::Video
-                                      << "1700000000001" << "whole";
+                                      << "1700000000001" << "206 0-999";
     QTest::newRow("percent-decoded") << "/video/a%20b%C3%A9" << QString() << HeadsetRequest::Video
-                                     << QString::fromUtf8("a b\xc3\xa9") << "whole";
+                                     << QString::fromUtf8("a b\xc3\xa9") << "206 0-999";
     QTest::newRow("every decoded byte kept") << "/post/a%00b" << QString() << HeadsetRequest::Poster
-                                             << QString::fromLatin1("a\0b", 3) << "whole";
+                                             << QString::fromLatin1("a\0b", 3) << "206 0-999";
     QTest::newRow("encoded slashes stay in the name") << "/video/..%2F..%2Fetc%2Fpasswd" << QString()
-                                                      << HeadsetRequest::Video << "../../etc/passwd" << "whole";
-    QTest::newRow("video range") << "/video/x" << "bytes=100-" << HeadsetRequest::Video << "x" << "100-";
-    QTest::newRow("suffix range") << "/video/x" << "bytes=-500" << HeadsetRequest::Video << "x" << "-500";
+                                                      << HeadsetRequest::Video << "../../etc/passwd" << "206 0-999";
+    QTest::newRow("video range") << "/video/x" << "bytes=100-" << HeadsetRequest::Video << "x" << "206 100-999";
+    QTest::newRow("suffix range") << "/video/x" << "bytes=-500" << HeadsetRequest::Video << "x" << "206 500-999";
     QTest::newRow("range on a poster is not read") << "/post/x" << "bytes=1-2" << HeadsetRequest::Poster << "x"
-                                                   << "whole";
-    QTest::newRow("favicon") << "/favicon.ico" << QString() << HeadsetRequest::Unknown << "" << "whole";
-    QTest::newRow("root") << "/" << QString() << HeadsetRequest::Unknown << "" << "whole";
-    QTest::newRow("case matters") << "/LIST" << QString() << HeadsetRequest::Unknown << "" << "whole";
+                                                   << "206 0-999";
+    QTest::newRow("favicon") << "/favicon.ico" << QString() << HeadsetRequest::Unknown << "" << "206 0-999";
+    QTest::newRow("root") << "/" << QString() << HeadsetRequest::Unknown << "" << "206 0-999";
+    QTest::newRow("case matters") << "/LIST" << QString() << HeadsetRequest::Unknown << "" << "206 0-999";
 }
 
 void TestHttpParser::headsetRequests()
@@ -425,7 +423,7 @@ void TestHttpParser::headsetRequests()
     const HeadsetRequest wanted = HeadsetRequest::fromRequest(request);
     QCOMPARE(wanted.kind, kind);
     QCOMPARE(wanted.name, name);
-    QCOMPARE(wanted.range.toString(), rangeText);
+    QCOMPARE(answerText(wanted.range, 1000), rangeText);
 }
 
 void TestHttpParser::logLinesEscapeWhatThePeerSent()
