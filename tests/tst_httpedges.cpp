@@ -430,7 +430,10 @@ void TestHttpEdges::headsOfAnotherProtocolAreRefusedAtOnce()
 //  - a name that decodes to a control byte other than NUL: refused, where
 //    nginx looks for such a file;
 //  - a lone CR: refused at once, where nginx skips it as an empty line and
-//    waits for a request until its own deadline.
+//    waits for a request until its own deadline;
+//  - If-None-Match naming the file beside an older If-Modified-Since: 304,
+//    the tag deciding alone (RFC 9110), where nginx wants both to hold;
+//  - an empty Host: taken, as HTTP allows a request to name no host.
 void TestHttpEdges::programAndItsNginxAnswerAlike()
 {
     SKIP_UNLESS_PRIVATE_NETWORK();
@@ -468,7 +471,7 @@ void TestHttpEdges::programAndItsNginxAnswerAlike()
     const QByteArray lastModified = headerValue(validators.head, "Last-Modified");
     QVERIFY(!etag.isEmpty() && !lastModified.isEmpty());
 
-    const QMap<QByteArray, int> ownAnswers{{"3b", 200}, {"3c", 200}, {"7b", 400}, {"8a", 400}};
+    const QMap<QByteArray, int> ownAnswers{{"3b", 200}, {"3c", 200}, {"7b", 400}, {"8a", 400}, {"9f", 304}, {"11d", 200}};
     const QList<httpedges::Case> cases = httpedges::cases(base.toUtf8(), etag, lastModified);
     QVERIFY(cases.size() >= 20);
     int agreed = 0;
@@ -489,6 +492,11 @@ void TestHttpEdges::programAndItsNginxAnswerAlike()
         qInfo("%-5s %-22s %-15s %s", edge.point.constData(), edge.name.constData(), ourText.constData(),
               theirText.constData());
         const QByteArray what = edge.point + ' ' + edge.name + ": " + ourText + " against nginx's " + theirText;
+        // Every reply says when it was sent; a poster or a video says it is
+        // served by range.
+        QVERIFY2(ours.status == 0 || !headerValue(ours.head, "Date").isEmpty(), what.constData());
+        if ((ours.status == 200 || ours.status == 206) && !edge.embedded.contains("/list"))
+            QVERIFY2(headerValue(ours.head, "Accept-Ranges") == "bytes", what.constData());
         if (ownAnswers.contains(edge.point)) {
             QVERIFY2(ours.status == ownAnswers.value(edge.point), what.constData());
             continue;
