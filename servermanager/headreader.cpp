@@ -268,7 +268,7 @@ void HeadReader::readFrom(qintptr descriptor)
         if (lookAgain) {
             ParseResult result = parseRequest(connection.received);
             if (result.status == ParseResult::Complete) {
-                requestIn(descriptor, connection, std::move(result.request));
+                requestIn(descriptor, std::move(result.request));
                 return;
             }
             if (result.status == ParseResult::BadRequest) {
@@ -300,14 +300,19 @@ void HeadReader::readFrom(qintptr descriptor)
 
 // The request, read once, goes on with its connection: to a place at once,
 // or into the line, where it is still watched and goes when its client does.
-void HeadReader::requestIn(qintptr descriptor, Connection &connection, Request request)
+void HeadReader::requestIn(qintptr descriptor, Request request)
 {
-    request.peerAddress = connection.peer;
     // Those already waiting go first: a newcomer never takes a place that
-    // came free for one of them.
+    // came free for one of them. (A session served may end at once and have
+    // its connection linger here, which may close others for room.)
     if (!m_waiting.empty())
         admitWaiting();
+    const auto held = m_connections.find(descriptor);
+    if (held == m_connections.end())
+        return;
+    Connection &connection = held->second;
     const QHostAddress peer = connection.peer;
+    request.peerAddress = peer;
     if (!m_waitingPerPeer.contains(peer) && m_hooks.makeRoom(peer) == Admission::Granted) {
         release(descriptor);
         m_hooks.serve(descriptor, request);

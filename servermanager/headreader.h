@@ -96,7 +96,7 @@ private:
     void forgetReceived(Connection &connection);
     void onReady();
     void readFrom(qintptr descriptor);
-    void requestIn(qintptr descriptor, Connection &connection, Request request);
+    void requestIn(qintptr descriptor, Request request);
     void admitWaiting();
     void drain(qintptr descriptor);
     void answer(qintptr descriptor, int status);
