@@ -70,9 +70,9 @@ protected:
     // connections as they come (their time limits on clock()), and lets it
     // listen; null when it cannot listen.
     virtual QObject *createServer() = 0;
-    // Run on the server thread when a connection has ended or begun to
-    // close: a server that leaves connections waiting while at its cap takes
-    // them now (or soon after: this may run inside a session's own calls).
+    // Run on the server thread when a session has ended, and its place with
+    // it: a server that leaves requests waiting while at its cap takes them
+    // now (or soon after: this may run inside a session's own calls).
     virtual void acceptPending() {}
 
     // Run on the server thread before a request from the peer (null for a
