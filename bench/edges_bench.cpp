@@ -27,6 +27,7 @@ struct Cell
     QByteArray length;
     QByteArray parts;
     QByteArray ms;
+    QByteArray fields;
 };
 
 QByteArray orDash(const QByteArray &value)
@@ -64,14 +65,16 @@ Cell cellOf(const httpedges::Answer &answer)
     const int parts = httpedges::multipartParts(answer);
     cell.parts = parts < 0 ? QByteArray("-") : QByteArray::number(parts);
     cell.ms = answer.firstByteMs < 0 ? QByteArray("-") : QByteArray::number(answer.firstByteMs, 'f', 1);
+    cell.fields = QByteArray(headerValue(answer.head, "Date").isEmpty() ? "-" : "D")
+        + (headerValue(answer.head, "Accept-Ranges").isEmpty() ? "-" : "A");
     return cell;
 }
 
 QByteArray cellText(const Cell &cell)
 {
-    return QString::asprintf("%-15s %-12s %-15s %7s %5s %6s", cell.status.constData(), cell.type.constData(),
+    return QString::asprintf("%-15s %-12s %-15s %7s %5s %6s %3s", cell.status.constData(), cell.type.constData(),
                              cell.range.constData(), cell.length.constData(), cell.parts.constData(),
-                             cell.ms.constData()).toLatin1();
+                             cell.ms.constData(), cell.fields.constData()).toLatin1();
 }
 
 bool parsePort(const char *text, quint16 *port)
@@ -114,9 +117,9 @@ int main(int argc, char *argv[])
 
     std::printf("embedded server on %d, nginx on %d; %s.mp4 of %lld bytes, nginx's ETag %s, Last-Modified %s\n\n",
                 int(embeddedPort), int(nginxPort), name.constData(), size, etag.constData(), lastModified.constData());
-    const QByteArray columns = cellText(Cell{"status", "type", "range", "length", "parts", "ms"});
-    std::printf("%-4s %-20s | %-65s | %s\n", "", "", "embedded", "nginx");
-    std::printf("%-4s %-20s | %s | %s\n", "case", "request", columns.constData(), columns.constData());
+    const QByteArray columns = cellText(Cell{"status", "type", "range", "length", "parts", "ms", "has"});
+    std::printf("%-4s %-22s | %-69s | %s\n", "", "", "embedded", "nginx");
+    std::printf("%-4s %-22s | %s | %s\n", "case", "request", columns.constData(), columns.constData());
 
     const QList<httpedges::Case> cases = httpedges::cases(name, etag, lastModified);
     int agree = 0;
@@ -127,12 +130,12 @@ int main(int argc, char *argv[])
         const Cell nginxCell = cellOf(nginx);
         if (embeddedCell.status == nginxCell.status)
             ++agree;
-        std::printf("%-4s %-20s | %s | %s\n", edge.point.constData(), edge.name.constData(),
+        std::printf("%-4s %-22s | %s | %s\n", edge.point.constData(), edge.name.constData(),
                     cellText(embeddedCell).constData(), cellText(nginxCell).constData());
         std::fflush(stdout);
     }
     std::printf("\nheld: no answer in 3 s, the connection still open; range: Content-Range without \"bytes \";"
-                " ms: to the first byte\n");
+                " ms: to the first byte;\nhas: D a Date, A Accept-Ranges\n");
     std::printf("agree on status: %d of %d\n", agree, int(cases.size()));
     return 0;
 }

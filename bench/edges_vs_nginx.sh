@@ -1,9 +1,11 @@
 #!/bin/sh
 # What the embedded HTTP server and nginx answer to HTTP/1.1 at its edges,
 # side by side, in one run over the same one-item library: validators in
-# If-Range, odd and many ranges, numbers past 64 bits, absolute-form targets,
-# missing or doubled Host, encoded bytes in the path, a lone CR and the start
-# of a TLS handshake. nginx runs with the program's own configuration.
+# If-Range, odd and many ranges (and ranges past the end), numbers past 64
+# bits, absolute-form targets, missing, doubled or malformed Host, encoded
+# bytes in the path, a lone CR, the start of a TLS handshake, conditional
+# requests and doubled fields, and whether each reply has a Date and an
+# Accept-Ranges. nginx runs with the program's own configuration.
 # bench_edges sends each case's exact bytes on a fresh connection (the list
 # is in tests/common/httpedgecases.cpp) and prints one row per case.
 #

@@ -107,9 +107,12 @@ bool AbstractManage::runServerThread()
 
 bool AbstractManage::onStart()
 {
+    m_clock = std::make_unique<ConnectionClock>(limits(), &m_stageCounts);
     QObject *listening = createServer();
-    if (!listening)
+    if (!listening) {
+        m_clock.reset();
         return false;
+    }
     QMutexLocker lock(&mutex);
     m_server = listening;
     return true;
@@ -133,6 +136,7 @@ void AbstractManage::onStop()
         open = sessions;
     }
     qDeleteAll(open);
+    m_clock.reset();
 }
 
 void AbstractManage::close()
@@ -167,24 +171,17 @@ void AbstractManage::handleAccepted(const Request &request, const ReplyChannel &
     });
 }
 
-Admission::Verdict AbstractManage::makeRoomFor(const QHostAddress &peer)
+Admission::Verdict AbstractManage::makeRoomFor(const QHostAddress &peer) const
 {
-    QList<OpenConnection> open;
-    QList<Session *> opened;
+    QList<QHostAddress> served;
     {
         QMutexLocker lock(&mutex);
-        opened = sessions;
+        for (const Session *session : sessions) {
+            if (!session->isClosing())
+                served.append(session->peerAddress());
+        }
     }
-    open.reserve(opened.size());
-    for (const Session *session : qAsConst(opened))
-        open.append({session->peerAddress(), session->isClosing() ? OpenConnection::Closing : OpenConnection::Busy});
-    const Admission admission = admissionFor(open, peer, limits());
-    // One whose reply is out goes for the newcomer. Deleted at once (this
-    // runs on the server thread, outside any of the session's own calls), so
-    // that it no longer counts.
-    if (admission.ending >= 0)
-        delete opened.at(admission.ending);
-    return admission.verdict;
+    return admissionFor(served, peer, limits());
 }
 
 // A flood would write one line per connection and push everything else out
@@ -213,7 +210,6 @@ void AbstractManage::adoptSession(Session *session)
         }
         acceptPending();
     }, Qt::DirectConnection);
-    connect(session, &Session::sglClosing, this, [this] { acceptPending(); }, Qt::DirectConnection);
     QMutexLocker lock(&mutex);
     session->setServedFolder(m_servedFolder);
     sessions.append(session);

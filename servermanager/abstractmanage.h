@@ -1,6 +1,6 @@
 #pragma once
 
-#include "servermanager/admission.h"
+#include "servermanager/connectionclock.h"
 #include "servermanager/httprequest.h"
 #include "servermanager/replychannel.h"
 #include "servermanager/serverlimits.h"
@@ -67,24 +67,27 @@ public slots:
 
 protected:
     // Run on the server thread: makes the server object, which takes new
-    // connections as they come, and lets it listen; null when it cannot
-    // listen.
+    // connections as they come (their time limits on clock()), and lets it
+    // listen; null when it cannot listen.
     virtual QObject *createServer() = 0;
-    // Run on the server thread when a connection has ended or begun to
-    // close: a server that leaves connections waiting while at its cap takes
-    // them now (or soon after: this may run inside a session's own calls).
+    // Run on the server thread when a session has ended, and its place with
+    // it: a server that leaves requests waiting while at its cap takes them
+    // now (or soon after: this may run inside a session's own calls).
     virtual void acceptPending() {}
 
     // Run on the server thread before a request from the peer (null for a
-    // local socket) is served: makes room under the caps, ending a
-    // connection whose reply is out where needed. Anything but Granted:
-    // there is no room yet, and the request waits.
-    Admission::Verdict makeRoomFor(const QHostAddress &peer);
+    // local socket) is served. Anything but Granted: there is no room yet,
+    // and the request waits.
+    Admission::Verdict makeRoomFor(const QHostAddress &peer) const;
     // Run on the server thread for each connection ended or refused for
     // want of room.
     void logTurnedAway(const char *what, const QHostAddress &peer);
     void handleAccepted(const Request &request, const ReplyChannel &reply);
     void adoptSession(Session *session);
+    // The server thread's clock of every connection, while the server runs.
+    ConnectionClock *clock() const { return m_clock.get(); }
+    // How many connections are in a stage at this moment.
+    int countIn(Stage stage) const { return m_stageCounts[size_t(stage)].load(); }
 
     std::shared_ptr<QThreadPool> handlePool;
     std::shared_ptr<QThreadPool> serverPool;
@@ -102,6 +105,8 @@ private:
     bool runServerThread();
 
     // Server thread only.
+    std::unique_ptr<ConnectionClock> m_clock;
+    StageCounts m_stageCounts{};
     QElapsedTimer m_turnedAwayLogged;
     int m_turnedAwayUnlogged = 0;
     // Run on the server thread: the server made and listening; the server

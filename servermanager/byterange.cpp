@@ -42,8 +42,9 @@ ByteRange ByteRange::fromHeader(const QString &value)
 
     ByteRange range;
     range.m_kind = Ranges;
-    // Every range is read, so that a bad one anywhere makes the header
-    // unreadable; only one more than are ever answered is kept.
+    // Every range is read and kept, so that a bad one anywhere makes the
+    // header unreadable and the cap counts only those that lie in the file
+    // (a head's size bounds how many).
     const QStringList elements = text.mid(unit.size()).split(QLatin1Char(','));
     for (const QString &element : elements) {
         const QString written = element.trimmed();
@@ -66,8 +67,7 @@ ByteRange ByteRange::fromHeader(const QString &value)
             if (!lastText.isEmpty() && !readPosition(lastText, &read.second))
                 return invalid();
         }
-        if (range.m_asked.size() <= kMaxRanges)
-            range.m_asked.append(read);
+        range.m_asked.append(read);
     }
     if (range.m_asked.isEmpty())
         return invalid();
@@ -95,9 +95,8 @@ ByteRange::Answer ByteRange::answerFor(qint64 fileSize, bool ifRangeHolds) const
     if (m_kind == Invalid)
         return notSatisfiable;
     // A player resuming an empty file at "bytes=0-" still gets it (empty,
-    // with 200) as nginx sends it, not an error. More ranges than are ever
-    // answered get the whole file too.
-    if (fileSize <= 0 || m_asked.size() > kMaxRanges)
+    // with 200) as nginx sends it, not an error.
+    if (fileSize <= 0)
         return wholeFile;
 
     Answer answer{Answer::Parts, {}};
@@ -115,6 +114,9 @@ ByteRange::Answer ByteRange::answerFor(qint64 fileSize, bool ifRangeHolds) const
             span.last = asked.second < 0 ? fileSize - 1 : qMin(asked.second, fileSize - 1);
         }
         answer.parts.append(span);
+        // More ranges in the file than are ever answered get the whole file.
+        if (answer.parts.size() > kMaxRanges)
+            return wholeFile;
     }
     if (answer.parts.isEmpty())
         return notSatisfiable;
@@ -128,24 +130,6 @@ ByteRange::Answer ByteRange::answerFor(qint64 fileSize, bool ifRangeHolds) const
         }
     }
     return answer;
-}
-
-QString ByteRange::toString() const
-{
-    if (m_kind == Whole)
-        return QStringLiteral("whole");
-    if (m_kind == Invalid)
-        return QStringLiteral("invalid");
-    QStringList texts;
-    for (const Asked &asked : m_asked) {
-        if (asked.first < 0)
-            texts << QStringLiteral("-%1").arg(asked.second);
-        else if (asked.second < 0)
-            texts << QStringLiteral("%1-").arg(asked.first);
-        else
-            texts << QStringLiteral("%1-%2").arg(asked.first).arg(asked.second);
-    }
-    return texts.join(QLatin1Char(','));
 }
 
 } // namespace LanHttpServer

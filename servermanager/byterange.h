@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <QString>
 #include <QVector>
 
@@ -15,8 +14,9 @@ namespace LanHttpServer {
 //  - a last position past the end means the end; a number too large for 64
 //    bits makes the header unreadable (416), never a wrapped number;
 //  - several ranges are sent as multipart/byteranges in the order asked;
-//    ranges that overlap, or more than kMaxRanges of them, are a question
-//    answered with the whole file (200), never with parts of another one;
+//    ranges that overlap, or more than kMaxRanges of them in the file, are
+//    a question answered with the whole file (200), never with parts of
+//    another one;
 //  - an If-Range that does not name the file as it is now means the Range
 //    is ignored: the whole file with 200, so that a resuming client never
 //    splices two versions of a file.
@@ -64,14 +64,6 @@ public:
     // If-Range, when there is one, names the file as it is now.
     Answer answerFor(qint64 fileSize, bool ifRangeHolds = true) const;
 
-    QString toString() const;
-
-    bool operator==(const ByteRange &other) const
-    {
-        return m_kind == other.m_kind && m_asked == other.m_asked && m_ifRange == other.m_ifRange;
-    }
-    bool operator!=(const ByteRange &other) const { return !(*this == other); }
-
 private:
     enum Kind {
         Whole,   // no usable Range header: the whole file
@@ -85,7 +77,6 @@ private:
     {
         qint64 first = 0;
         qint64 second = -1;
-        bool operator==(const Asked &other) const { return first == other.first && second == other.second; }
     };
 
     explicit ByteRange(const Asked &asked) : m_kind(Ranges), m_asked{asked} {}
@@ -96,5 +87,3 @@ private:
 };
 
 } // namespace LanHttpServer
-
-Q_DECLARE_METATYPE(LanHttpServer::ByteRange)

@@ -1,19 +1,39 @@
 #include "servermanager/filevalidators.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 namespace LanHttpServer {
+
+namespace {
+
+// Whether a list of entity tags names the tag, a weak one (W/"x") as well as
+// a strong one: the weak comparison is all a 304 needs (RFC 9110 §8.8.3.2).
+// A tag may hold a comma, so the list is read tag by tag, not split.
+bool listNames(const QByteArray &list, const QByteArray &tag)
+{
+    int at = 0;
+    while (at < list.size()) {
+        if (list.at(at) == ',' || list.at(at) == ' ' || list.at(at) == '\t') {
+            ++at;
+            continue;
+        }
+        if (list.mid(at, 2) == "W/")
+            at += 2;
+        const int close = list.indexOf('"', at + 1);
+        if (at >= list.size() || list.at(at) != '"' || close < 0)
+            return false;
+        if (list.mid(at, close - at + 1) == tag)
+            return true;
+        at = close + 1;
+    }
+    return false;
+}
+
+} // namespace
 
 FileValidators FileValidators::of(qint64 modifiedSecsSinceEpoch, qint64 size)
 {
     FileValidators validators;
     validators.etag = '"' + QByteArray::number(modifiedSecsSinceEpoch, 16) + '-' + QByteArray::number(size, 16) + '"';
-    // HTTP dates are in English whatever the user's language.
-    validators.lastModified = QLocale::c()
-                                  .toString(QDateTime::fromSecsSinceEpoch(modifiedSecsSinceEpoch, Qt::UTC),
-                                            QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
-                                  .toLatin1();
+    validators.lastModified = httpDate(modifiedSecsSinceEpoch);
     return validators;
 }
 
@@ -29,9 +49,12 @@ bool FileValidators::ifRangeHolds(const QString &ifRange) const
     return value == lastModified;
 }
 
-QByteArray FileValidators::headerLines() const
+bool FileValidators::unchangedFor(const QString &ifNoneMatch, const QString &ifModifiedSince) const
 {
-    return "ETag: " + etag + "\r\nLast-Modified: " + lastModified + "\r\n";
+    const QByteArray tags = ifNoneMatch.trimmed().toLatin1();
+    if (!tags.isEmpty())
+        return tags == "*" || listNames(tags, etag);
+    return !ifModifiedSince.isEmpty() && ifModifiedSince.trimmed().toLatin1() == lastModified;
 }
 
 } // namespace LanHttpServer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "servermanager/httpresponse.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,8 +25,15 @@ struct FileValidators
     // tag equal to ours (a weak one never is), or exactly our date.
     bool ifRangeHolds(const QString &ifRange) const;
 
-    // "ETag: ...\r\nLast-Modified: ...\r\n", for a reply head.
-    QByteArray headerLines() const;
+    // Whether a conditional request finds the file as the client holds it,
+    // to be answered 304 without the body (RFC 9110 §13.2.2). If-None-Match,
+    // when there is one, decides alone: our tag among those it lists, by
+    // weak comparison, or "*". Otherwise If-Modified-Since must be exactly
+    // our date, as nginx's default ("if_modified_since exact") has it.
+    bool unchangedFor(const QString &ifNoneMatch, const QString &ifModifiedSince) const;
+
+    // ETag and Last-Modified, for a reply head.
+    Fields fields() const { return {{"ETag", etag}, {"Last-Modified", lastModified}}; }
 };
 
 } // namespace LanHttpServer

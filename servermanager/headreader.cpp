@@ -4,11 +4,11 @@
 #include "servermanager/httpparser.h"
 #include "servermanager/httpresponse.h"
 
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace LanHttpServer {
 
@@ -25,10 +25,6 @@ constexpr int kReadsPerWake = 4;
 constexpr int kOpeningBytes = 32;
 // Connections looked at per wake-up; more wake the loop again at once.
 constexpr int kReadyAtOnce = 256;
-// How often the time limits are looked at, as a part of the shortest one.
-constexpr int kSweepsPerLimit = 4;
-constexpr int kShortestSweepMs = 10;
-constexpr int kLongestSweepMs = 250;
 
 // Whether a line of a head may have ended in the bytes received from `from`
 // on: a LF came, or a CR that may or may not be followed by one, or the
@@ -43,16 +39,12 @@ bool lineMayHaveEnded(const QByteArray &received, int from)
 
 } // namespace
 
-HeadReader::HeadReader(const ServerLimits &limits, int maxConnections, Hooks hooks, std::atomic<int> *count)
+HeadReader::HeadReader(const ServerLimits &limits, int maxConnections, ConnectionClock &clock, Hooks hooks)
     : m_limits(limits)
     , m_maxConnections(qMax(1, maxConnections))
+    , m_clock(clock)
     , m_hooks(std::move(hooks))
-    , m_count(count)
 {
-    m_clock.start();
-    const int shortest = qMin(qMin(m_limits.idleTimeoutMs, m_limits.headDeadlineMs), m_limits.lingerMs);
-    m_sweep.setInterval(qBound(kShortestSweepMs, shortest / kSweepsPerLimit, kLongestSweepMs));
-    connect(&m_sweep, &QTimer::timeout, this, [this] { sweep(); });
     if (!m_watch.isValid())
         return;
     m_notifier = std::make_unique<QSocketNotifier>(m_watch.descriptor(), QSocketNotifier::Read);
@@ -63,53 +55,85 @@ HeadReader::~HeadReader()
 {
     m_notifier.reset();
     for (const auto &held : m_connections) {
-        m_watch.remove(held.first);
+        m_clock.leave(this, held.first);
         platform::closeSocket(held.first);
     }
-    m_connections.clear();
-    m_count->store(0);
 }
 
 void HeadReader::add(qintptr descriptor, const QHostAddress &peer)
 {
-    makeRoom();
-    insert(descriptor, peer);
+    makeRoom(1);
+    insert(descriptor, peer, Stage::ReadingHead);
     // A client sends its request right after connecting: it is often here
-    // already.
+    // already, and such a connection is never watched at all.
     readFrom(descriptor);
+    keepWatching(descriptor);
 }
 
-void HeadReader::refuse(qintptr descriptor, const QHostAddress &peer, int status)
+// As nginx does, a client that has sent nothing more is not waited for:
+// closing with nothing unread sends the reply's end and no reset.
+void HeadReader::linger(qintptr descriptor, const QHostAddress &peer)
 {
-    insert(descriptor, peer);
+    char first = 0;
+    if (platform::receiveBytes(descriptor, &first, 1).status != platform::SocketIoResult::Done) {
+        platform::closeSocket(descriptor);
+        return;
+    }
+    makeRoom(1);
+    insert(descriptor, peer, Stage::Lingering);
+    drain(descriptor);
+    keepWatching(descriptor);
+}
+
+void HeadReader::keepWatching(qintptr descriptor)
+{
     const auto held = m_connections.find(descriptor);
-    if (held != m_connections.end())
-        answer(descriptor, held->second, status);
+    if (held == m_connections.end() || held->second.watched)
+        return;
+    held->second.watched = m_watch.add(descriptor);
+    if (!held->second.watched)
+        close(descriptor, "cannot watch a connection");
 }
 
-void HeadReader::insert(qintptr descriptor, const QHostAddress &peer)
+void HeadReader::insert(qintptr descriptor, const QHostAddress &peer, Stage stage)
 {
-    const qint64 now = m_clock.elapsed();
-    Connection connection;
+    Connection &connection = m_connections[descriptor];
     connection.peer = peer;
     const Q_IPV6ADDR bytes = peer.toIPv6Address();
     std::memcpy(connection.key.data(), bytes.c, connection.key.size());
-    connection.ticket = ++m_nextTicket;
-    connection.takenInMs = now;
-    connection.lastInputMs = now;
+    joinLine(descriptor, connection);
+    m_clock.enter(this, descriptor, stage);
+}
 
-    std::list<qintptr> &line = m_lines[connection.key];
+void HeadReader::joinLine(qintptr descriptor, Connection &connection)
+{
     rank(connection.key, -1);
+    std::list<qintptr> &line = m_lines[connection.key];
     line.push_back(descriptor);
     connection.place = std::prev(line.end());
-    const PeerKey key = connection.key;
-    m_connections[descriptor] = std::move(connection);
-    rank(key, +1);
-    m_count->store(int(m_connections.size()));
-    if (!m_sweep.isActive())
-        m_sweep.start();
-    if (!m_watch.add(descriptor))
-        close(descriptor, "cannot watch a connection");
+    connection.ticket = ++m_nextTicket;
+    rank(connection.key, +1);
+    ++m_lined;
+}
+
+void HeadReader::leaveLine(Connection &connection)
+{
+    rank(connection.key, -1);
+    const auto line = m_lines.find(connection.key);
+    line->second.erase(connection.place);
+    if (line->second.empty())
+        m_lines.erase(line);
+    else
+        rank(connection.key, +1);
+    --m_lined;
+}
+
+void HeadReader::leaveWaiting(Connection &connection)
+{
+    m_waiting.erase(connection.place);
+    if (--m_waitingPerPeer[connection.peer] <= 0)
+        m_waitingPerPeer.remove(connection.peer);
+    connection.request.reset();
 }
 
 // Takes the address's rank out of the order (before its line changes) or
@@ -132,20 +156,16 @@ void HeadReader::release(qintptr descriptor)
     const auto held = m_connections.find(descriptor);
     if (held == m_connections.end())
         return;
-    forgetReceived(held->second);
-    const PeerKey key = held->second.key;
-    rank(key, -1);
-    const auto line = m_lines.find(key);
-    line->second.erase(held->second.place);
-    m_connections.erase(held);
-    if (line->second.empty())
-        m_lines.erase(line);
+    Connection &connection = held->second;
+    forgetReceived(connection);
+    if (connection.request)
+        leaveWaiting(connection);
     else
-        rank(key, +1);
-    m_watch.remove(descriptor);
-    m_count->store(int(m_connections.size()));
-    if (m_connections.empty())
-        m_sweep.stop();
+        leaveLine(connection);
+    if (connection.watched)
+        m_watch.remove(descriptor);
+    m_clock.leave(this, descriptor);
+    m_connections.erase(held);
 }
 
 void HeadReader::close(qintptr descriptor, const char *why)
@@ -159,23 +179,17 @@ void HeadReader::close(qintptr descriptor, const char *why)
     platform::closeSocket(descriptor);
 }
 
-// Room for one more: of the address that holds the most, its oldest goes.
-void HeadReader::makeRoom()
+// Room for the newcomers within the connections, and within the bytes they
+// may hold together: of the address that holds the most, its oldest goes. A
+// flood of slow heads is spread over many connections, and those of one
+// address go before any other's.
+void HeadReader::makeRoom(int newcomers)
 {
-    while (int(m_connections.size()) >= m_maxConnections && !m_ranks.empty()) {
+    while ((m_lined + newcomers > m_maxConnections || m_heldBytes > m_limits.maxHeadBytes) && !m_ranks.empty()) {
         const PeerKey key = std::get<2>(*m_ranks.rbegin());
-        close(m_lines.at(key).front(), "too many connections without a request: the oldest of the busiest address closed");
-    }
-}
-
-// Of the address that holds the most connections, its oldest go until the
-// bytes held are within the budget again: a flood of slow heads is spread
-// over many connections, and those of one address go before any other's.
-void HeadReader::shedBytes()
-{
-    while (m_heldBytes > m_limits.maxHeadBytes && !m_ranks.empty()) {
-        const PeerKey key = std::get<2>(*m_ranks.rbegin());
-        close(m_lines.at(key).front(), "too many bytes held by connections without a request: the oldest of the busiest address closed");
+        close(m_lines.at(key).front(), m_lined + newcomers > m_maxConnections
+                  ? "too many connections without a request: the oldest of the busiest address closed"
+                  : "too many bytes held by connections without a request: the oldest of the busiest address closed");
     }
 }
 
@@ -205,11 +219,11 @@ void HeadReader::readFrom(qintptr descriptor)
     const auto held = m_connections.find(descriptor);
     if (held == m_connections.end())
         return;
-    Connection &connection = held->second;
-    if (connection.refusedMs >= 0) {
+    if (m_clock.stageOf(this, descriptor) != Stage::ReadingHead) {
         drain(descriptor);
         return;
     }
+    Connection &connection = held->second;
 
     // Read into a scrap buffer first: most wake-ups of a connection that
     // sends nothing yet find nothing, and thousands of them must not each
@@ -241,7 +255,7 @@ void HeadReader::readFrom(qintptr descriptor)
 
     const int size = connection.received.size();
     if (size > before) {
-        connection.lastInputMs = m_clock.elapsed();
+        m_clock.progress(this, descriptor);
         // The head is looked at again only when a line of it may have ended,
         // while its first bytes may still show it is no request at all, or,
         // once the head is whole, when the body it announced is in: a head
@@ -252,12 +266,9 @@ void HeadReader::readFrom(qintptr descriptor)
             ? size >= connection.expectedBytes
             : (before < kOpeningBytes || size > kMaxHeadBytes || lineMayHaveEnded(connection.received, before));
         if (lookAgain) {
-            const ParseResult result = parseRequest(connection.received);
+            ParseResult result = parseRequest(connection.received);
             if (result.status == ParseResult::Complete) {
-                const QHostAddress peer = connection.peer;
-                const QByteArray received = connection.received;
-                release(descriptor);
-                m_hooks.requestIn(descriptor, peer, received);
+                requestIn(descriptor, std::move(result.request));
                 return;
             }
             if (result.status == ParseResult::BadRequest) {
@@ -265,7 +276,7 @@ void HeadReader::readFrom(qintptr descriptor)
                     + result.diagnostic.left(40);
                 if (m_hooks.log)
                     m_hooks.log(what.constData(), connection.peer);
-                answer(descriptor, connection, result.errorStatus);
+                answer(descriptor, result.errorStatus);
                 return;
             }
             connection.expectedBytes = result.bytesExpected;
@@ -274,7 +285,7 @@ void HeadReader::readFrom(qintptr descriptor)
         // full buffer must still end, or the unread rest would wake the
         // reader for ever.
         if (size >= kMaxRequestBytes) {
-            answer(descriptor, connection, 431);
+            answer(descriptor, 431);
             return;
         }
     }
@@ -284,11 +295,78 @@ void HeadReader::readFrom(qintptr descriptor)
     }
     // This connection may be the one that goes.
     if (m_heldBytes > m_limits.maxHeadBytes)
-        shedBytes();
+        makeRoom(0);
 }
 
-// What a refused client still sends is read and dropped until it closes, so
-// that closing does not reset the connection under the refusal.
+// The request, read once, goes on with its connection: to a place at once,
+// or into the line, where it is still watched and goes when its client does.
+void HeadReader::requestIn(qintptr descriptor, Request request)
+{
+    // Those already waiting go first: a newcomer never takes a place that
+    // came free for one of them. (A session served may end at once and have
+    // its connection linger here, which may close others for room.)
+    if (!m_waiting.empty())
+        admitWaiting();
+    const auto held = m_connections.find(descriptor);
+    if (held == m_connections.end())
+        return;
+    Connection &connection = held->second;
+    const QHostAddress peer = connection.peer;
+    request.peerAddress = peer;
+    if (!m_waitingPerPeer.contains(peer) && m_hooks.makeRoom(peer) == Admission::Granted) {
+        release(descriptor);
+        m_hooks.serve(descriptor, request);
+        return;
+    }
+    if (m_waitingPerPeer.value(peer) >= m_limits.maxWaitingPerPeer || int(m_waiting.size()) >= m_limits.maxWaiting) {
+        m_hooks.log("no place and too many waiting, request turned away", peer);
+        answer(descriptor, 503);
+        return;
+    }
+    leaveLine(connection);
+    forgetReceived(connection);
+    connection.request = std::make_unique<Request>(std::move(request));
+    connection.place = m_waiting.insert(m_waiting.end(), descriptor);
+    ++m_waitingPerPeer[peer];
+    m_clock.enter(this, descriptor, Stage::Waiting);
+}
+
+void HeadReader::admitSoon()
+{
+    if (m_admitScheduled || m_waiting.empty())
+        return;
+    m_admitScheduled = true;
+    QMetaObject::invokeMethod(this, [this] { admitWaiting(); }, Qt::QueuedConnection);
+}
+
+// Oldest first, but one address that has no room does not hold up another
+// that has.
+void HeadReader::admitWaiting()
+{
+    m_admitScheduled = false;
+    QSet<QHostAddress> full;
+    for (auto next = m_waiting.begin(); next != m_waiting.end();) {
+        const qintptr descriptor = *next++;
+        Connection &connection = m_connections.at(descriptor);
+        if (full.contains(connection.peer))
+            continue;
+        const Admission::Verdict verdict = m_hooks.makeRoom(connection.peer);
+        if (verdict == Admission::ServerFull)
+            return;
+        if (verdict == Admission::PeerFull) {
+            full.insert(connection.peer);
+            continue;
+        }
+        const Request request = std::move(*connection.request);
+        release(descriptor);
+        m_hooks.serve(descriptor, request);
+    }
+}
+
+// What a client still sends after its request (or its refusal, or its
+// reply) is read and dropped until it closes, so that closing does not
+// reset the connection under what was sent to it. One that closes while its
+// request waits has gone: it leaves the line.
 void HeadReader::drain(qintptr descriptor)
 {
     char scrap[kReceiveBytes];
@@ -296,17 +374,24 @@ void HeadReader::drain(qintptr descriptor)
         const platform::SocketIoResult result = platform::receiveBytes(descriptor, scrap, sizeof scrap);
         if (result.status == platform::SocketIoResult::Done)
             continue;
-        if (result.status != platform::SocketIoResult::WouldBlock)
-            close(descriptor, nullptr);
+        if (result.status != platform::SocketIoResult::WouldBlock) {
+            const bool waiting = m_connections.at(descriptor).request != nullptr;
+            close(descriptor, waiting ? "peer closed while its request waited for a place" : nullptr);
+        }
         return;
     }
 }
 
-void HeadReader::answer(qintptr descriptor, Connection &connection, int status)
+void HeadReader::answer(qintptr descriptor, int status)
 {
-    const QByteArray reply = errorReply(status);
+    Connection &connection = m_connections.at(descriptor);
     forgetReceived(connection);
-    connection.refusedMs = m_clock.elapsed();
+    if (connection.request) {
+        leaveWaiting(connection);
+        joinLine(descriptor, connection);
+    }
+    m_clock.enter(this, descriptor, Stage::Lingering);
+    const QByteArray reply = errorReply(status);
     // A reply this short goes into a fresh connection's buffer at once.
     const platform::SocketIoResult sent = platform::sendBytes(descriptor, reply.constData(), reply.size());
     if (sent.status != platform::SocketIoResult::Done || sent.bytes != reply.size()
@@ -317,23 +402,19 @@ void HeadReader::answer(qintptr descriptor, Connection &connection, int status)
     drain(descriptor);
 }
 
-void HeadReader::sweep()
+void HeadReader::stageExpired(qintptr descriptor, Stage stage)
 {
-    const qint64 now = m_clock.elapsed();
-    std::vector<std::pair<qintptr, const char *>> ending;
-    for (const auto &held : m_connections) {
-        const Connection &connection = held.second;
-        if (connection.refusedMs >= 0) {
-            if (now - connection.refusedMs >= m_limits.lingerMs)
-                ending.emplace_back(held.first, nullptr);
-        } else if (now - connection.takenInMs >= m_limits.headDeadlineMs) {
-            ending.emplace_back(held.first, connection.received.isEmpty() ? "no request in time" : "request head too slow");
-        } else if (now - connection.lastInputMs >= m_limits.idleTimeoutMs) {
-            ending.emplace_back(held.first, "idle timeout");
-        }
+    const auto held = m_connections.find(descriptor);
+    if (held == m_connections.end())
+        return;
+    if (stage == Stage::Waiting) {
+        m_hooks.log("no place in time, waiting request turned away", held->second.peer);
+        answer(descriptor, 503);
+    } else if (stage == Stage::ReadingHead) {
+        close(descriptor, held->second.received.isEmpty() ? "no request in time" : "request head too slow");
+    } else {
+        close(descriptor, nullptr);
     }
-    for (const auto &end : ending)
-        close(end.first, end.second);
 }
 
 } // namespace LanHttpServer

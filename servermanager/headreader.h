@@ -1,16 +1,15 @@
 #pragma once
 
 #include "platform/socketwatch.h"
-#include "servermanager/serverlimits.h"
+#include "servermanager/connectionclock.h"
+#include "servermanager/httprequest.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
-#include <QTimer>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <list>
 #include <map>
@@ -23,34 +22,35 @@ class QSocketNotifier;
 
 namespace LanHttpServer {
 
-// The connections whose request has not come in whole yet, on the server
-// thread: those that have sent nothing, part of a request, or a request that
-// was refused and whose refusal is on its way. They hold no place among the
-// connections served and no handler, only a descriptor and the bytes they
-// have sent, and are watched all through one descriptor, so that thousands of
-// them cost the server thread nothing until one of them sends something.
+// The connections of the TCP server that hold no place among those served,
+// on the server thread: those whose request head is coming in, those whose
+// request is in and waits for a place (in the order they came, at most
+// maxWaitingPerPeer per address and maxWaiting in all), and those whose
+// reply or refusal is out and that linger until their client closes. Each
+// holds a descriptor and the bytes it has sent, no handler and no object of
+// its own; all are watched through one descriptor, so that thousands of
+// them cost the server thread nothing until one of them sends something,
+// and one that closes while it waits leaves the line at once.
 //
-// A head that is not complete within headDeadlineMs, or a connection silent
-// for idleTimeoutMs, is closed; an oversized or malformed request is answered
-// with its error status here. Beyond the number given, or beyond the bytes
-// they may hold all together, the oldest connection of the address that
-// holds the most is closed to make room.
-class HeadReader : public QObject
+// An oversized or malformed head is answered with its error status here.
+// Beyond the number of connections given, or beyond the bytes they may hold
+// all together, the oldest of the address that holds the most is closed to
+// make room; a connection whose request is in never is.
+class HeadReader : public QObject, private ConnectionClock::Owner
 {
 public:
     struct Hooks
     {
-        // A request has come in whole: the descriptor is no longer watched
-        // here, and received holds everything read from it so far.
-        std::function<void(qintptr descriptor, const QHostAddress &peer, const QByteArray &received)> requestIn;
+        // Makes room under the caps for a request from the peer.
+        std::function<Admission::Verdict(const QHostAddress &peer)> makeRoom;
+        // A request got its place: its descriptor is no longer held here.
+        std::function<void(qintptr descriptor, const Request &request)> serve;
         // Logs a connection closed or refused here (which a flood would
         // write once per connection).
         std::function<void(const char *what, const QHostAddress &peer)> log;
     };
 
-    // count is kept up to date with the number of connections held, for
-    // readers on other threads.
-    HeadReader(const ServerLimits &limits, int maxConnections, Hooks hooks, std::atomic<int> *count);
+    HeadReader(const ServerLimits &limits, int maxConnections, ConnectionClock &clock, Hooks hooks);
     // Closes every connection still held.
     ~HeadReader() override;
 
@@ -59,9 +59,12 @@ public:
 
     // Takes an accepted connection (its descriptor set not to block).
     void add(qintptr descriptor, const QHostAddress &peer);
-    // Answers a connection whose request was read with an error status, and
-    // lets it go once its client has had the reply.
-    void refuse(qintptr descriptor, const QHostAddress &peer, int status);
+    // Takes a served connection whose reply is out and whose sending side is
+    // shut, until its client closes.
+    void linger(qintptr descriptor, const QHostAddress &peer);
+    // A place may have come free: the waiting requests are looked at again
+    // from the event loop (this may run inside a session's own calls).
+    void admitSoon();
 
 private:
     // The peer address as 16 bytes, IPv4 mapped: ordered, for the lines below.
@@ -71,48 +74,56 @@ private:
     {
         QHostAddress peer;
         PeerKey key{};
-        quint64 ticket = 0;     // the order in which it came to the reader
-        qint64 takenInMs = 0;   // when it came to the reader
-        qint64 lastInputMs = 0; // its last byte
-        qint64 refusedMs = -1;  // when its refusal went out; -1: still reading
+        quint64 ticket = 0; // the order in which it joined its address's line
         QByteArray received;
-        int expectedBytes = 0;  // its request's size, once its head is in
-        std::list<qintptr>::iterator place; // in its address's line
+        int expectedBytes = 0; // its request's size, once its head is in
+        bool watched = false;
+        // Its place in its address's line or, while it waits, in the line
+        // of waiting requests.
+        std::list<qintptr>::iterator place;
+        std::unique_ptr<Request> request; // while it waits
     };
 
-    void insert(qintptr descriptor, const QHostAddress &peer);
+    void insert(qintptr descriptor, const QHostAddress &peer, Stage stage);
+    void keepWatching(qintptr descriptor);
+    void joinLine(qintptr descriptor, Connection &connection);
+    void leaveLine(Connection &connection);
+    void leaveWaiting(Connection &connection);
     // Forgets the connection without closing its descriptor.
     void release(qintptr descriptor);
     void close(qintptr descriptor, const char *why);
-    void makeRoom();
-    // Within the bytes all connections may hold together.
-    void shedBytes();
-    // The connection's bytes are dropped or handed on.
+    void makeRoom(int newcomers);
     void forgetReceived(Connection &connection);
     void onReady();
     void readFrom(qintptr descriptor);
+    void requestIn(qintptr descriptor, Request request);
+    void admitWaiting();
     void drain(qintptr descriptor);
-    void answer(qintptr descriptor, Connection &connection, int status);
-    void sweep();
+    void answer(qintptr descriptor, int status);
+    void stageExpired(qintptr descriptor, Stage stage) override;
     void rank(const PeerKey &key, int delta);
 
     ServerLimits m_limits;
     int m_maxConnections;
+    ConnectionClock &m_clock;
     Hooks m_hooks;
-    std::atomic<int> *m_count;
     platform::SocketWatch m_watch;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    QTimer m_sweep;
-    QElapsedTimer m_clock;
     std::unordered_map<qintptr, Connection> m_connections;
-    // Each address's connections, oldest first.
+    // Each address's connections that have not sent a whole request or
+    // linger, oldest first, and how many there are in all.
     std::map<PeerKey, std::list<qintptr>> m_lines;
+    int m_lined = 0;
     // The addresses by how many connections they hold, then by how long
     // their oldest has been held: the last one gives way first.
     std::set<std::tuple<int, qint64, PeerKey>> m_ranks;
     quint64 m_nextTicket = 0;
     // The bytes all connections hold, received and not yet handed on.
     qint64 m_heldBytes = 0;
+    // The requests waiting for a place, oldest first.
+    std::list<qintptr> m_waiting;
+    QHash<QHostAddress, int> m_waitingPerPeer;
+    bool m_admitScheduled = false;
 };
 
 } // namespace LanHttpServer

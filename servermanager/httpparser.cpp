@@ -1,5 +1,9 @@
 #include "servermanager/httpparser.h"
 
+#include <QHostAddress>
+
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace LanHttpServer {
@@ -55,36 +59,80 @@ bool isTokenCharacter(char c)
 
 bool isToken(const QByteArray &text)
 {
-    if (text.isEmpty())
-        return false;
-    for (const char c : text) {
-        if (!isTokenCharacter(c))
-            return false;
-    }
-    return true;
-}
-
-// A Host value: a name, an IPv4 address or a bracketed IPv6 one, with a
-// port; empty is allowed too (RFC 9110 §7.2). Nothing here uses it, but a
-// value no client could mean (a slash, a blank, a quote) is a broken or a
-// forged request.
-bool isHostValue(const QByteArray &value)
-{
-    for (const char c : value) {
-        if (!isAlphaNumeric(c) && (c == '\0' || !std::strchr("-._~%!$&'()*+,;=:[]", c)))
-            return false;
-    }
-    return true;
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), isTokenCharacter);
 }
 
 bool hasControlCharacter(const QByteArray &text, bool tabAllowed)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && !(tabAllowed && c == '\t')) || byte == 0x7f)
-            return true;
+    return std::any_of(text.cbegin(), text.cend(), [tabAllowed](char c) {
+        return (uchar(c) < 0x20 && !(tabAllowed && c == '\t')) || uchar(c) == 0x7f;
+    });
+}
+
+// A host and an optional port, as RFC 3986 writes an authority without the
+// user part (which HTTP forbids): a name of letters, digits, "-._~", the
+// sub-delimiters and percent-encoded bytes, or an IPv6 address in brackets;
+// the port digits only. Beyond the syntax, a name with an empty label
+// ("a..b") names no host (nginx refuses it alike), nor does one whose
+// encoded bytes hold a control byte. Nothing here uses the host, but a value
+// no client could mean is a broken or a forged request.
+bool isHostAndPort(const QByteArray &authority)
+{
+    QByteArray port;
+    if (authority.startsWith('[')) {
+        const int close = authority.indexOf(']');
+        if (close < 0 || (close + 1 < authority.size() && authority.at(close + 1) != ':')
+            || QHostAddress(QString::fromLatin1(authority.mid(1, close - 1))).protocol() != QAbstractSocket::IPv6Protocol)
+            return false;
+        port = authority.mid(close + 2);
+    } else {
+        const int colon = authority.indexOf(':');
+        const QByteArray name = colon < 0 ? authority : authority.left(colon);
+        if (name.isEmpty() || name.contains("..") || hasControlCharacter(QByteArray::fromPercentEncoding(name), false))
+            return false;
+        for (int i = 0; i < name.size(); ++i) {
+            const char c = name.at(i);
+            const bool encoded = c == '%' && i + 2 < name.size() && isxdigit(uchar(name.at(i + 1)))
+                && isxdigit(uchar(name.at(i + 2)));
+            if (!isAlphaNumeric(c) && !encoded && (c == '\0' || !std::strchr("-._~!$&'()*+,;=", c)))
+                return false;
+        }
+        port = colon < 0 ? QByteArray() : authority.mid(colon + 1);
     }
-    return false;
+    return std::all_of(port.cbegin(), port.cend(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// How a field that comes more than once is taken, in the spirit of nginx's
+// own table. A field that names one thing is refused when doubled: two
+// readers of the request (this server and a proxy before it) could each
+// take another line of it. Two equal lengths say one thing (RFC 9110 §8.6).
+// Any other field is read by its first line (Range among them, as nginx
+// serves the first).
+enum class Repeat { Refused, SameValueOnly };
+struct FieldRule
+{
+    const char *name;
+    Repeat repeat;
+};
+const FieldRule kFieldRules[] = {{"host", Repeat::Refused},          {"if-range", Repeat::Refused},
+                                 {"if-none-match", Repeat::Refused}, {"if-modified-since", Repeat::Refused},
+                                 {"transfer-encoding", Repeat::Refused}, {"content-length", Repeat::SameValueOnly}};
+
+// Why a field makes the request unreadable, after the fields before it;
+// null when it does not.
+const char *fieldRefusal(const Request &request, const QString &name, const QString &value)
+{
+    for (const FieldRule &rule : kFieldRules) {
+        if (name != QLatin1String(rule.name) || !request.hasHeader(name))
+            continue;
+        if (rule.repeat == Repeat::Refused || request.header(name) != value)
+            return "doubled field";
+    }
+    // One request names one host (RFC 9112 §3.2); an empty one names none,
+    // as HTTP allows.
+    if (name == QLatin1String("host") && !value.isEmpty() && !isHostAndPort(value.toLatin1()))
+        return "host";
+    return nullptr;
 }
 
 // A head whose line from lineStart on has not ended yet. What can never
@@ -129,7 +177,8 @@ QByteArray originFormOf(const QByteArray &target)
     int pathStart = authority;
     while (pathStart < target.size() && target.at(pathStart) != '/' && target.at(pathStart) != '?')
         ++pathStart;
-    if (pathStart == authority)
+    // The host it names is held to the same rules as a Host field.
+    if (!isHostAndPort(target.mid(authority, pathStart - authority)))
         return QByteArray();
     const QByteArray rest = target.mid(pathStart);
     return rest.startsWith('/') ? rest : '/' + rest;
@@ -197,8 +246,6 @@ ParseResult parseRequest(const QByteArray &data)
     request.version = QString::fromLatin1(version);
 
     int position = requestLine.next;
-    int headerCount = 0;
-    int hostCount = 0;
     for (;;) {
         const Line headerLine = lineAt(data, position);
         if (headerLine.contentEnd < 0)
@@ -218,20 +265,13 @@ ParseResult parseRequest(const QByteArray &data)
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (hasControlCharacter(value, true))
             return rejected(400, "error4");
-        if (++headerCount > kMaxHeaderCount)
+        if (request.fields.size() >= kMaxHeaderCount)
             return rejected(431, "too many headers");
         const QString name = QString::fromLatin1(line.left(colon)).toLower();
-        // Two lengths that differ leave the end of the body to whoever reads
-        // it: this server and a proxy in front of it could cut the stream in
-        // two different places.
-        if (name == QLatin1String("content-length") && request.hasHeader(name)
-            && request.header(name) != QString::fromUtf8(value))
-            return rejected(400, "content length");
-        // One request names one host (RFC 9112 §3.2): two are a request
-        // that two servers on its way may each route apart.
-        if (name == QLatin1String("host") && (++hostCount > 1 || !isHostValue(value)))
-            return rejected(400, "host");
-        request.headers.insert(name, QString::fromUtf8(value));
+        const QString text = QString::fromUtf8(value);
+        if (const char *refusal = fieldRefusal(request, name, text))
+            return rejected(400, refusal);
+        request.fields.append({name, text});
         position = headerLine.next;
     }
 
@@ -248,7 +288,7 @@ ParseResult parseRequest(const QByteArray &data)
         bodyLength = static_cast<int>(length);
     }
     // HTTP/1.1 asks every request to name its host; HTTP/1.0 did not.
-    if (hostCount == 0 && version != "HTTP/1.0")
+    if (!request.hasHeader(QStringLiteral("host")) && version != "HTTP/1.0")
         return rejected(400, "no host");
     if (data.size() - position < bodyLength) {
         ParseResult waiting;

@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <QMap>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 namespace LanHttpServer {
 
@@ -15,14 +16,31 @@ struct Request
     QString method;
     QString target;
     QString version;
-    // Names lower-cased, since HTTP compares them without regard to case; a
-    // repeated name keeps its last value.
-    QMap<QString, QString> headers;
+    // The fields as received, in order: names lower-cased, since HTTP
+    // compares them without regard to case, values without the blanks
+    // around them.
+    QVector<QPair<QString, QString>> fields;
     QByteArray body;
     QHostAddress peerAddress;
 
-    QString header(const QString &name) const { return headers.value(name.toLower()); }
-    bool hasHeader(const QString &name) const { return headers.contains(name.toLower()); }
+    // The value of a field's first line; empty when there is none. Fields
+    // that name one thing never come twice (the parser refuses them).
+    QString header(const QString &name) const
+    {
+        const QPair<QString, QString> *field = find(name);
+        return field ? field->second : QString();
+    }
+    bool hasHeader(const QString &name) const { return find(name) != nullptr; }
+
+private:
+    const QPair<QString, QString> *find(const QString &name) const
+    {
+        for (const auto &field : fields) {
+            if (field.first.compare(name, Qt::CaseInsensitive) == 0)
+                return &field;
+        }
+        return nullptr;
+    }
 };
 
 } // namespace LanHttpServer

@@ -47,7 +47,7 @@ void LocalServerManage::acceptPending()
         QLocalSocket *socket = localServer->nextPendingConnection();
         if (!socket)
             break;
-        auto *session = new Session(QPointer<QIODevice>(socket), limits);
+        auto *session = new Session(QPointer<QIODevice>(socket), limits, clock());
         adoptSession(session);
         session->start();
     }

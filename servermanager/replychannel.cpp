@@ -1,7 +1,6 @@
 #include "servermanager/replychannel.h"
 
 #include "servermanager/session.h"
-#include "servermanager/sessionlink.h"
 
 #include <QImage>
 #include <QJsonArray>

@@ -2,6 +2,7 @@
 
 #include "servermanager/byterange.h"
 
+#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -13,7 +14,17 @@ class QObject;
 
 namespace LanHttpServer {
 
-struct SessionLink;
+class Session;
+
+// The one way into a connection from a handler thread. The session clears
+// the pointer, under the mutex, as it is destroyed on the server thread; a
+// handler thread posts its reply while holding the mutex, so it either
+// reaches a live session or sees that it is gone.
+struct SessionLink
+{
+    QMutex mutex;
+    Session *session = nullptr;
+};
 
 // What a handler thread holds to answer one request. The connection itself
 // stays on the server thread; each reply is posted there and dropped when the

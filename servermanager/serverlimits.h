@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHostAddress>
+#include <QList>
 #include <QtGlobal>
 
 namespace LanHttpServer {
@@ -17,15 +19,15 @@ struct ServerLimits
     // then.
     int headDeadlineMs = 10000;
     // After the last byte of a reply (or of a refusal) the server stops
-    // sending and waits this long for the client to close. Closing at once
-    // with the client's bytes unread would make the kernel reset the
-    // connection, which can destroy the reply still in flight.
+    // sending and waits this long for the client to close, without a place.
+    // Closing at once with the client's bytes unread would make the kernel
+    // reset the connection, which can destroy the reply still in flight.
     int lingerMs = 2000;
     // A connection costs a descriptor, not a place, until its request is in:
     // request heads are read on the server thread, and only a connection
     // whose request is complete is served. Connections that have sent
-    // nothing, or only part of a request, may be this many, all addresses
-    // together; past that the oldest of the address that holds the most is
+    // nothing, or only part of a request, or that linger, may be this many,
+    // all addresses together; past that the oldest of the address that holds the most is
     // closed (nginx lets the same connections go first). A connection whose
     // request is in is never closed for another. 0: as many as the
     // descriptors the process may hold allow, less what the served and
@@ -38,8 +40,8 @@ struct ServerLimits
     // holds the most is closed, as above, until they are within it again.
     qint64 maxHeadBytes = 64LL * 1024 * 1024;
     // Requests served at once, and from one peer address. A connection whose
-    // reply is out and that only waits for its client to close counts toward
-    // the total alone, and is the first to go there.
+    // reply is out holds no place: it lingers among the connections without
+    // a request, and may be closed for a newcomer as they are.
     int maxConnections = 64;
     int maxConnectionsPerPeer = 16;
     // A request beyond either cap waits its turn and is served as soon as
@@ -47,7 +49,8 @@ struct ServerLimits
     // grid of posters opens many connections at once, and each carries a
     // request. At most this many wait per address and in all, each for at
     // most maxWaitMs; a request turned away, beyond those numbers or after
-    // that time, is told that the server is busy (503).
+    // that time, is told that the server is busy (503). A waiting request
+    // whose client closes leaves the line at once.
     int maxWaitingPerPeer = 64;
     int maxWaiting = 256;
     int maxWaitMs = 10000;
@@ -63,5 +66,26 @@ struct ServerLimits
     // every other body, within the send window above.
     bool sendFilesDirectly = true;
 };
+
+// Whether a request from an address may be served now, given the addresses
+// of the requests being served (null for a local socket, which shares no
+// address with another). Only a connection whose reply is not out yet holds
+// a place, and one is never ended for another: a request without room waits.
+struct Admission
+{
+    enum Verdict {
+        Granted,
+        PeerFull,  // its address has used its share: it waits for one of those
+        ServerFull // every place is taken: it waits for any
+    };
+};
+
+inline Admission::Verdict admissionFor(const QList<QHostAddress> &served, const QHostAddress &peer,
+                                       const ServerLimits &limits)
+{
+    if (!peer.isNull() && served.count(peer) >= limits.maxConnectionsPerPeer)
+        return Admission::PeerFull;
+    return served.size() >= limits.maxConnections ? Admission::ServerFull : Admission::Granted;
+}
 
 } // namespace LanHttpServer

@@ -3,7 +3,6 @@
 #include "servermanager/headsetrequest.h"
 #include "servermanager/httpparser.h"
 #include "servermanager/httpresponse.h"
-#include "servermanager/sessionlink.h"
 #include "servermanager/tcpconnection.h"
 
 #include <QBuffer>
@@ -11,35 +10,28 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLocalSocket>
-#include <QSocketNotifier>
 #include <QThread>
 
 namespace LanHttpServer {
 
 namespace {
 
-// Bytes the socket reads ahead for the parser; more wait in the kernel.
+// Bytes a local socket reads ahead for the parser; more wait in the kernel.
 constexpr qint64 kReadBufferBytes = kMaxHeadBytes + kMaxBodyBytes;
 
 } // namespace
 
-Session::Session(const QPointer<QIODevice> &socket_, const QHostAddress &peerAddress, const ServerLimits &limits_)
+Session::Session(const QPointer<QIODevice> &socket_, const QHostAddress &peerAddress, const ServerLimits &limits_,
+                 ConnectionClock *clock)
     : socket(socket_)
+    , m_ownClock(clock ? nullptr : std::make_unique<ConnectionClock>(limits_))
+    , m_clock(clock ? clock : m_ownClock.get())
     , m_peerAddress(peerAddress)
     , m_limits(limits_)
     , m_link(std::make_shared<SessionLink>())
 {
     m_link->session = this;
-
-    idleTimer.setSingleShot(true);
-    idleTimer.setInterval(m_limits.idleTimeoutMs);
-    m_headTimer.setSingleShot(true);
-    m_headTimer.setInterval(m_limits.headDeadlineMs);
-    m_lingerTimer.setSingleShot(true);
-    m_lingerTimer.setInterval(m_limits.lingerMs);
-    connect(&idleTimer, &QTimer::timeout, this, &Session::onIdleTimeout);
-    connect(&m_headTimer, &QTimer::timeout, this, [this] { dropConnection("request head too slow"); });
-    connect(&m_lingerTimer, &QTimer::timeout, this, &QObject::deleteLater);
+    m_clock->enter(this, 0, Stage::ReadingHead);
 
     if (!socket)
         return;
@@ -47,21 +39,20 @@ Session::Session(const QPointer<QIODevice> &socket_, const QHostAddress &peerAdd
     connect(socket, &QIODevice::readyRead, this, &Session::onReadyRead, Qt::DirectConnection);
     connect(socket, &QIODevice::bytesWritten, this, &Session::onBytesWritten, Qt::DirectConnection);
     if (auto *tcp = qobject_cast<TcpConnection *>(socket.data())) {
-        tcp->setReadBufferSize(kReadBufferBytes);
         // The descriptor is closed by now: nothing may wait on it any more.
         connect(tcp, &TcpConnection::disconnected, this, [this] {
-            stopSendingFileDirectly();
+            m_directFile = nullptr;
             deleteLater();
         });
-        connect(tcp, &QIODevice::readChannelFinished, this, &Session::onPeerFinishedSending);
+        connect(tcp, &TcpConnection::writable, this, &Session::sendFileDirectly);
     } else if (auto *local = qobject_cast<QLocalSocket *>(socket.data())) {
         local->setReadBufferSize(kReadBufferBytes);
         connect(local, &QLocalSocket::disconnected, this, &QObject::deleteLater);
     }
 }
 
-Session::Session(const QPointer<QIODevice> &socket_, const ServerLimits &limits_)
-    : Session(socket_, QHostAddress(), limits_)
+Session::Session(const QPointer<QIODevice> &socket_, const ServerLimits &limits_, ConnectionClock *clock)
+    : Session(socket_, QHostAddress(), limits_, clock)
 {
 }
 
@@ -71,7 +62,7 @@ Session::~Session()
         QMutexLocker lock(&m_link->mutex);
         m_link->session = nullptr;
     }
-    m_writableNotifier.reset();
+    m_clock->leave(this, 0);
     m_directFile = nullptr;
     replySource.reset();
     if (socket) {
@@ -82,15 +73,8 @@ Session::~Session()
 
 void Session::start()
 {
-    idleTimer.start();
-    m_headTimer.start();
     if (socket && socket->bytesAvailable() > 0)
         onReadyRead();
-}
-
-ReplyChannel Session::replyChannel() const
-{
-    return ReplyChannel(m_link);
 }
 
 void Session::onReadyRead()
@@ -101,33 +85,18 @@ void Session::onReadyRead()
     // sends after its head was refused (the refusal must not be refused
     // again, which would drop the connection before its reply goes out),
     // and what comes while the session closes, is read and dropped.
-    if (headersDone || replied || m_closing) {
+    if (stage() != Stage::ReadingHead || replied) {
         socket->readAll();
         return;
     }
-    idleTimer.start();
+    m_clock->progress(this, 0);
     buffer += socket->readAll();
     inspectionBufferSetup1();
 }
 
-// The peer has closed its sending side. A client may do so right after its
-// request and still wait for the reply; only a request that can no longer be
-// completed ends the connection here.
-void Session::onPeerFinishedSending()
-{
-    if (m_closing) {
-        // It has read the reply and closed: nothing is left to wait for.
-        deleteLater();
-        return;
-    }
-    if (headersDone || replied)
-        return;
-    dropConnection("peer closed before its request was complete");
-}
-
 void Session::inspectionBufferSetup1()
 {
-    const ParseResult result = parseRequest(buffer);
+    ParseResult result = parseRequest(buffer);
     switch (result.status) {
     case ParseResult::Incomplete:
         return;
@@ -139,13 +108,19 @@ void Session::inspectionBufferSetup1()
     case ParseResult::Complete:
         break;
     }
-    m_request = result.request;
+    buffer.clear();
+    serve(result.request);
+}
+
+// A request read by the server's head reader comes here at once: its
+// inspection starts from the request as read, not from its bytes again.
+void Session::serve(const Request &request)
+{
+    m_request = request;
     m_request.peerAddress = m_peerAddress;
     // HEAD is answered as GET is, but with the head of the reply alone.
     m_headOnly = m_request.method == QLatin1String("HEAD");
-    buffer.clear();
-    headersDone = true;
-    m_headTimer.stop();
+    m_clock->enter(this, 0, Stage::Handled);
     inspectionBufferSetup2();
 }
 
@@ -179,30 +154,26 @@ bool Session::beginReply(const char *operation)
 
 void Session::replyText(const QString &replyData)
 {
-    if (!beginReply("replyText"))
-        return;
-    sendContent(kTextContentType, replyData.toUtf8());
+    if (beginReply("replyText"))
+        sendContent(kTextContentType, replyData.toUtf8());
 }
 
 void Session::replyJsonObject(const QJsonObject &jsonObject)
 {
-    if (!beginReply("replyJsonObject"))
-        return;
-    sendContent(kJsonContentType, QJsonDocument(jsonObject).toJson(QJsonDocument::Compact));
+    if (beginReply("replyJsonObject"))
+        sendContent(kJsonContentType, QJsonDocument(jsonObject).toJson(QJsonDocument::Compact));
 }
 
 void Session::replyJsonBytes(const QByteArray &json)
 {
-    if (!beginReply("replyJsonBytes"))
-        return;
-    sendHeadAndBody(contentReplyHead(kJsonContentType, json.size()), json);
+    if (beginReply("replyJsonBytes"))
+        sendContent(kJsonContentType, json);
 }
 
 void Session::replyJsonArray(const QJsonArray &jsonArray)
 {
-    if (!beginReply("replyJsonArray"))
-        return;
-    sendContent(kJsonContentType, QJsonDocument(jsonArray).toJson(QJsonDocument::Compact));
+    if (beginReply("replyJsonArray"))
+        sendContent(kJsonContentType, QJsonDocument(jsonArray).toJson(QJsonDocument::Compact));
 }
 
 void Session::replyImage(const QImage &image)
@@ -222,7 +193,7 @@ void Session::replyImage(const QImage &image)
     }
     buffer->seek(0);
     const qint64 size = buffer->size();
-    sendWithBody(imageReplyHead("image/png", size), std::move(buffer), size);
+    sendWithBody(replyHead(200, contentFields("image/png", size)), std::move(buffer), size);
 }
 
 void Session::replyError(qint64 errorcode)
@@ -240,45 +211,31 @@ void Session::reject(int status)
         return;
     }
     replied = true;
-    m_headTimer.stop();
     sendWhole(errorReply(status));
 }
 
+// The client sees the end of the reply at once; a TCP connection is then
+// held, without the session, until its client closes.
 void Session::finish()
 {
-    beginClosing();
-    idleTimer.stop();
-    m_headTimer.stop();
-    stopSendingFileDirectly();
+    m_closing = true;
+    m_clock->leave(this, 0);
+    m_directFile = nullptr;
     replySource.reset();
-    if (!socket) {
-        deleteLater();
-        return;
-    }
-    if (auto *tcp = qobject_cast<TcpConnection *>(socket.data())) {
-        // The client sees the end of the reply at once; whatever it still
-        // sends is read and dropped until it closes its side (at once when
-        // it has already).
-        if (tcp->shutdownSending()) {
-            tcp->readAll();
-            if (!tcp->peerFinishedSending()) {
-                m_lingerTimer.start();
-                return;
-            }
-        }
-    } else if (auto *local = qobject_cast<QLocalSocket *>(socket.data())) {
+    auto *tcp = qobject_cast<TcpConnection *>(socket.data());
+    if (tcp && m_linger && tcp->shutdownSending())
+        m_linger(tcp->release(), m_peerAddress);
+    else if (auto *local = qobject_cast<QLocalSocket *>(socket.data()))
         local->disconnectFromServer();
-    }
     deleteLater();
 }
 
 void Session::dropConnection(const char *reason)
 {
     qDebug().noquote() << "LanHttpServer::Session:" << QLatin1String(reason) << peerText(m_peerAddress);
-    beginClosing();
-    idleTimer.stop();
-    m_headTimer.stop();
-    stopSendingFileDirectly();
+    m_closing = true;
+    m_clock->leave(this, 0);
+    m_directFile = nullptr;
     replySource.reset();
     if (auto *tcp = qobject_cast<TcpConnection *>(socket.data()))
         tcp->abort();
@@ -289,23 +246,15 @@ void Session::dropConnection(const char *reason)
 
 // A client whose whole request arrived waits for a reply, however long its
 // handler takes: it is told that the server is busy rather than left with a
-// closed connection. Any other silent connection is only closed.
-void Session::onIdleTimeout()
+// closed connection. Any other connection out of time is only closed.
+void Session::stageExpired(qintptr, Stage stage)
 {
-    if (headersDone && !replied && !m_closing) {
+    if (stage == Stage::Handled && !replied && !m_closing) {
         qDebug().noquote() << "LanHttpServer::Session: no reply in time" << peerText(m_peerAddress);
         reject(503);
         return;
     }
-    dropConnection("idle timeout");
-}
-
-void Session::beginClosing()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    emit sglClosing();
+    dropConnection(stage == Stage::ReadingHead && !buffer.isEmpty() ? "request head too slow" : "idle timeout");
 }
 
 } // namespace LanHttpServer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "servermanager/byterange.h"
+#include "servermanager/connectionclock.h"
 #include "servermanager/httprequest.h"
 #include "servermanager/replychannel.h"
 #include "servermanager/serverlimits.h"
@@ -13,59 +14,62 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
 class QFile;
-class QSocketNotifier;
 
 namespace LanHttpServer {
 
-struct SessionLink;
+struct FileValidators;
 
-// One accepted connection. It lives on the server thread, which alone touches
-// its socket: it collects the request head, hands a copy of the request to the
-// manager, writes one reply and closes. A session ends (and deletes itself)
-// after its reply, when the peer disconnects, on a malformed or oversized
-// request, or when a time limit passes.
-class Session : public QObject
+// One connection with a place among those served. It lives on the server
+// thread, which alone touches its socket: it hands a copy of its request to
+// the manager, writes one reply and ends (deleting itself). A TCP
+// connection comes with its request read already; one over a local socket
+// reads its own. It also ends when the peer disconnects, on a malformed or
+// oversized request, or when its stage's time runs out (ConnectionClock).
+class Session : public QObject, private ConnectionClock::Owner
 {
     Q_OBJECT
 
 public:
     using AcceptedCallback = std::function<void(const Request &, const ReplyChannel &)>;
+    // Takes a TCP connection whose reply is out and whose sending side is
+    // shut, to hold until its client closes.
+    using LingerHandler = std::function<void(qintptr descriptor, const QHostAddress &peer)>;
 
-    // The socket becomes the session's and goes with it.
+    // The socket becomes the session's and goes with it. Its time limits run
+    // on the server's clock, or on one of its own when none is given.
     Session(const QPointer<QIODevice> &socket, const QHostAddress &peerAddress,
-            const ServerLimits &limits = ServerLimits());
+            const ServerLimits &limits = ServerLimits(), ConnectionClock *clock = nullptr);
     // A connection over a local socket, which has no peer address.
-    explicit Session(const QPointer<QIODevice> &socket, const ServerLimits &limits = ServerLimits());
+    explicit Session(const QPointer<QIODevice> &socket, const ServerLimits &limits = ServerLimits(),
+                     ConnectionClock *clock = nullptr);
     ~Session() override;
 
     void setAcceptedCallback(const AcceptedCallback &callback) { acceptedCallback = callback; }
     // Files are sent only from inside this folder; empty: from anywhere.
     void setServedFolder(const QString &folder) { m_servedFolder = folder; }
-    // Starts the time limits and reads what has already arrived; called once
+    // Without one, a connection closes as soon as its reply is out.
+    void setLingerHandler(const LingerHandler &handler) { m_linger = handler; }
+    // Reads its request from what has arrived and what follows; called once
     // the manager has adopted the session.
     void start();
+    // Answers a request that was read for it.
+    void serve(const Request &request);
 
     QString target() const { return m_request.target; }
-    QMap<QString, QString> headers() const { return m_request.headers; }
     QHostAddress peerAddress() const { return m_peerAddress; }
-    // Its reply is out (or it was dropped): it only waits for the peer to
-    // close, so that the end of the reply is not lost to a reset.
+    // Its reply is out, or it was dropped: it holds its place no longer.
     bool isClosing() const { return m_closing; }
 
     // A channel for answering this connection from any thread.
-    ReplyChannel replyChannel() const;
+    ReplyChannel replyChannel() const { return ReplyChannel(m_link); }
 
 signals:
     void sglErrorcode(qint64 errorcode);
-    // The session has begun to close (its reply is out, or it was dropped):
-    // its peer may use its place again. Emitted once.
-    void sglClosing();
 
 public slots:
     // Each writes one reply; any later reply on the session is ignored. Only
@@ -80,38 +84,35 @@ public slots:
     void replyError(qint64 errorcode);
 
 private:
+    std::optional<Stage> stage() const { return m_clock->stageOf(this, 0); }
+    void stageExpired(qintptr id, Stage stage) override;
     void onReadyRead();
-    void onPeerFinishedSending();
     void inspectionBufferSetup1();
     void inspectionBufferSetup2();
     void onBytesWritten(qint64 bytes);
 
     bool beginReply(const char *operation);
     std::unique_ptr<QFile> openForReply(const QString &filePath, const char *operation);
+    bool answeredUnchanged(const FileValidators &validators);
     void sendWhole(const QByteArray &message);
     // A 200 reply with a body held in memory.
     void sendContent(const QByteArray &contentType, const QByteArray &body);
-    void sendHeadAndBody(const QByteArray &head, const QByteArray &body);
     void sendWithBody(const QByteArray &head, std::unique_ptr<QIODevice> source, qint64 bodyLength);
     void sendMore();
     bool canSendFileDirectly() const;
     void sendFileDirectly();
     void copyRestOfFile();
-    void stopSendingFileDirectly();
     void reject(int status);
     void finish();
     void dropConnection(const char *reason);
-    void onIdleTimeout();
-    void beginClosing();
 
     QPointer<QIODevice> socket;
     AcceptedCallback acceptedCallback;
-    QTimer idleTimer;
-    QTimer m_headTimer;
-    QTimer m_lingerTimer;
+    LingerHandler m_linger;
+    std::unique_ptr<ConnectionClock> m_ownClock;
+    ConnectionClock *m_clock;
     QByteArray buffer;
     Request m_request;
-    bool headersDone = false;
     // A HEAD request: every reply goes without its body.
     bool m_headOnly = false;
     bool replied = false;
@@ -123,7 +124,6 @@ private:
     // socket has written the head: no byte passes through the program.
     QFile *m_directFile = nullptr;
     qint64 m_directOffset = 0;
-    std::unique_ptr<QSocketNotifier> m_writableNotifier;
     QHostAddress m_peerAddress;
     QString m_servedFolder;
     ServerLimits m_limits;

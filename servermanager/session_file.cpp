@@ -21,6 +21,10 @@ FileValidators validatorsOf(const QFile &file, qint64 size)
     return FileValidators::of(file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch(), size);
 }
 
+// Posters and videos are served by range: a client that looks for this
+// before it seeks learns so.
+const Field kAcceptRanges{"Accept-Ranges", "bytes"};
+
 } // namespace
 
 // Begins the reply, then opens the file to send (null when the reply is
@@ -49,6 +53,17 @@ std::unique_ptr<QFile> Session::openForReply(const QString &filePath, const char
     return nullptr;
 }
 
+// A client that holds the file as it is now (it names our tag or our date)
+// gets a 304 with no body, whatever range it asks for.
+bool Session::answeredUnchanged(const FileValidators &validators)
+{
+    if (!validators.unchangedFor(m_request.header(QStringLiteral("if-none-match")),
+                                 m_request.header(QStringLiteral("if-modified-since"))))
+        return false;
+    sendWhole(replyHead(304, validators.fields()));
+    return true;
+}
+
 void Session::replyFile(const QString &filePath, const ByteRange &range)
 {
     std::unique_ptr<QFile> file = openForReply(filePath, "replyFile");
@@ -56,15 +71,17 @@ void Session::replyFile(const QString &filePath, const ByteRange &range)
         return;
     const qint64 size = file->size();
     const FileValidators validators = validatorsOf(*file, size);
+    if (answeredUnchanged(validators))
+        return;
     const ByteRange::Answer answer = range.answerFor(size, validators.ifRangeHolds(range.ifRange()));
-    const QByteArray lines = validators.headerLines();
+    const Fields served = validators.fields() << kAcceptRanges;
 
     switch (answer.kind) {
     case ByteRange::Answer::NotSatisfiable:
         sendWhole(rangeNotSatisfiableReply(size));
         return;
     case ByteRange::Answer::WholeFile:
-        sendWithBody(wholeFileReplyHead(size, lines), std::move(file), size);
+        sendWithBody(replyHead(200, fileFields(size) + served), std::move(file), size);
         return;
     case ByteRange::Answer::WholeAsRange:
     case ByteRange::Answer::Parts:
@@ -75,7 +92,9 @@ void Session::replyFile(const QString &filePath, const ByteRange &range)
         const QByteArray boundary = MultipartBody::newBoundary();
         auto body = std::make_unique<MultipartBody>(std::move(file), answer.parts, size, boundary);
         const qint64 length = body->length();
-        sendWithBody(multipartReplyHead(boundary, length, lines), std::move(body), length);
+        const Fields multipart{{"Content-Type", "multipart/byteranges; boundary=" + boundary},
+                               {"Content-Length", QByteArray::number(length)}};
+        sendWithBody(replyHead(206, multipart + served), std::move(body), length);
         return;
     }
     const ByteRange::Span part = answer.parts.first();
@@ -84,7 +103,9 @@ void Session::replyFile(const QString &filePath, const ByteRange &range)
         sendWhole(errorReply(500));
         return;
     }
-    sendWithBody(rangeReplyHead(part.first, part.last, size, lines), std::move(file), part.last - part.first + 1);
+    const qint64 length = part.last - part.first + 1;
+    sendWithBody(replyHead(206, fileFields(length) << contentRange(part.first, part.last, size) << served), std::move(file),
+                 length);
 }
 
 void Session::replyImageFile(const QString &filePath)
@@ -93,8 +114,11 @@ void Session::replyImageFile(const QString &filePath)
     if (!file)
         return;
     const qint64 size = file->size();
-    const QByteArray lines = validatorsOf(*file, size).headerLines();
-    sendWithBody(imageReplyHead(imageContentType(filePath), size, lines), std::move(file), size);
+    const FileValidators validators = validatorsOf(*file, size);
+    if (answeredUnchanged(validators))
+        return;
+    const Fields served = validators.fields() << kAcceptRanges;
+    sendWithBody(replyHead(200, contentFields(imageContentType(filePath), size) + served), std::move(file), size);
 }
 
 } // namespace LanHttpServer

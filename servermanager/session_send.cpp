@@ -9,7 +9,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QSocketNotifier>
 
 namespace LanHttpServer {
 
@@ -46,34 +45,37 @@ void Session::sendWithBody(const QByteArray &head, std::unique_ptr<QIODevice> so
     // Only what passes through the socket's own buffer is counted here; a
     // file sent directly is counted by its own offset.
     pendingBytes = head.size() + (m_directFile ? 0 : m_sourceRemaining);
-    idleTimer.start();
-    socket->write(head);
+    m_clock->enter(this, 0, Stage::Sending);
+    auto *tcp = qobject_cast<TcpConnection *>(socket.data());
+    if (!tcp) {
+        socket->write(head);
+        sendMore();
+        return;
+    }
+    // On TCP the head goes at once, as far as the socket takes it: a reply
+    // that fits is over without another turn of the event loop.
+    const qint64 sent = tcp->writeNow(head);
+    if (sent < 0)
+        return;
+    pendingBytes -= sent;
     sendMore();
-}
-
-void Session::sendContent(const QByteArray &contentType, const QByteArray &body)
-{
-    sendHeadAndBody(contentReplyHead(contentType, body.size()), body);
+    if (pendingBytes == 0)
+        m_directFile ? sendFileDirectly() : finish();
 }
 
 // A body held in memory, such as the listing that every "list" request gets,
-// goes to a TCP connection as it is held: sending it copies nothing.
-void Session::sendHeadAndBody(const QByteArray &head, const QByteArray &body)
+// goes to a TCP connection as it is held: sending it copies nothing. A short
+// one goes with its head in one write, and the client gets it in one piece.
+void Session::sendContent(const QByteArray &contentType, const QByteArray &body)
 {
+    const QByteArray head = replyHead(200, contentFields(contentType, body.size()));
     auto *tcp = qobject_cast<TcpConnection *>(socket.data());
-    if (m_headOnly) {
-        sendWhole(head);
+    if (m_headOnly || !tcp || body.size() <= kChunkBytes) {
+        sendWhole(m_headOnly ? head : head + body);
         return;
     }
-    if (!tcp) {
-        sendWhole(head + body);
-        return;
-    }
-    replySource.reset();
-    m_sourceRemaining = 0;
-    m_directFile = nullptr;
+    m_clock->enter(this, 0, Stage::Sending);
     pendingBytes = head.size() + body.size();
-    idleTimer.start();
     tcp->write(head);
     tcp->writeShared(body);
 }
@@ -87,19 +89,19 @@ bool Session::canSendFileDirectly() const
 }
 
 // Runs only while the socket holds no bytes of its own: anything written
-// directly would overtake them. The socket's write notification is off
-// then, and the session's own notifier takes its place on the descriptor.
+// directly would overtake them.
 void Session::sendFileDirectly()
 {
-    if (m_closing || !m_directFile || !socket || socket->bytesToWrite() > 0)
+    auto *tcp = qobject_cast<TcpConnection *>(socket.data());
+    if (m_closing || !m_directFile || !tcp || tcp->bytesToWrite() > 0)
         return;
-    const qintptr descriptor = static_cast<TcpConnection *>(socket.data())->descriptor();
-    const platform::FileSendResult result = platform::sendFileRange(descriptor, m_directFile->handle(), m_directOffset, m_sourceRemaining);
+    const platform::FileSendResult result =
+        platform::sendFileRange(tcp->descriptor(), m_directFile->handle(), m_directOffset, m_sourceRemaining);
     switch (result.status) {
     case platform::FileSendResult::Sent:
         m_directOffset += result.bytes;
         m_sourceRemaining -= result.bytes;
-        idleTimer.start();
+        m_clock->progress(this, 0);
         if (m_sourceRemaining == 0) {
             finish();
             return;
@@ -118,14 +120,7 @@ void Session::sendFileDirectly()
         return;
     }
     // The socket is full: go on once the client has read some of it.
-    if (!m_writableNotifier) {
-        m_writableNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Write);
-        connect(m_writableNotifier.get(), &QSocketNotifier::activated, this, [this] {
-            m_writableNotifier->setEnabled(false);
-            sendFileDirectly();
-        });
-    }
-    m_writableNotifier->setEnabled(true);
+    tcp->notifyWhenWritable();
 }
 
 // Where the system cannot send the file itself, the rest goes the way of
@@ -133,22 +128,13 @@ void Session::sendFileDirectly()
 void Session::copyRestOfFile()
 {
     QFile *file = m_directFile;
-    stopSendingFileDirectly();
+    m_directFile = nullptr;
     if (!file->seek(m_directOffset)) {
         dropConnection("reply source cannot seek");
         return;
     }
     pendingBytes += m_sourceRemaining;
     sendMore();
-}
-
-// The notifier is only switched off, not deleted: this may run inside its
-// own signal.
-void Session::stopSendingFileDirectly()
-{
-    m_directFile = nullptr;
-    if (m_writableNotifier)
-        m_writableNotifier->setEnabled(false);
 }
 
 void Session::sendMore()
@@ -184,18 +170,13 @@ void Session::onBytesWritten(qint64 bytes)
     if (m_closing)
         return;
     pendingBytes -= bytes;
-    idleTimer.start();
+    m_clock->progress(this, 0);
     if (pendingBytes > 0) {
         sendMore();
         return;
     }
-    if (m_directFile) {
-        // The head is out. The socket turns its write notification off only
-        // after this signal, so the file follows from the event loop.
-        QMetaObject::invokeMethod(this, &Session::sendFileDirectly, Qt::QueuedConnection);
-        return;
-    }
-    finish();
+    // The head is out: the file follows it.
+    m_directFile ? sendFileDirectly() : finish();
 }
 
 } // namespace LanHttpServer

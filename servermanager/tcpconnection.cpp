@@ -2,83 +2,41 @@
 
 #include "platform/sockets.h"
 
-#include <QPointer>
 #include <QSocketNotifier>
 
 namespace LanHttpServer {
 
-namespace {
-
-// What one read from the kernel takes at most.
-constexpr qint64 kReceiveBytes = 64 * 1024;
-
-} // namespace
-
-TcpConnection::TcpConnection(qintptr descriptor, const QByteArray &received, QObject *parent)
+TcpConnection::TcpConnection(qintptr descriptor, QObject *parent)
     : QIODevice(parent)
     , m_descriptor(descriptor)
-    , m_readBuffer(received)
 {
-    if (m_descriptor < 0)
-        return;
-    if (!platform::prepareConnection(m_descriptor)) {
-        closeDescriptor();
-        return;
-    }
-    m_peerAddress = platform::peerAddressOf(m_descriptor);
-    m_readNotifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
-    connect(m_readNotifier.get(), &QSocketNotifier::activated, this, [this] { onReadable(); });
-    m_writeNotifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Write);
-    m_writeNotifier->setEnabled(false);
-    connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, [this] { onWritable(); });
     open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 TcpConnection::~TcpConnection()
 {
-    closeDescriptor();
+    const qintptr descriptor = release();
+    if (descriptor >= 0)
+        platform::closeSocket(descriptor);
 }
 
-void TcpConnection::setReadBufferSize(qint64 size)
-{
-    m_readBufferSize = qMax<qint64>(0, size);
-}
-
-bool TcpConnection::shutdownSending()
-{
-    return isConnected() && platform::shutdownSending(m_descriptor);
-}
-
-void TcpConnection::abort()
+qint64 TcpConnection::writeNow(const QByteArray &bytes)
 {
     if (!isConnected())
-        return;
-    clearWriteQueue();
-    closeDescriptor();
-    emit disconnected();
-}
-
-qint64 TcpConnection::bytesAvailable() const
-{
-    return m_readBuffer.size() + QIODevice::bytesAvailable();
-}
-
-qint64 TcpConnection::bytesToWrite() const
-{
-    return m_bytesToWrite;
-}
-
-qint64 TcpConnection::readData(char *data, qint64 maxSize)
-{
-    if (m_readBuffer.isEmpty())
-        return 0;
-    const int size = int(qMin<qint64>(maxSize, m_readBuffer.size()));
-    memcpy(data, m_readBuffer.constData(), size_t(size));
-    m_readBuffer.remove(0, size);
-    // Room again for what waits in the kernel.
-    if (isConnected() && !m_peerFinished && m_readNotifier)
-        m_readNotifier->setEnabled(true);
-    return size;
+        return -1;
+    qint64 sent = 0;
+    if (m_writeQueue.empty()) {
+        const platform::SocketIoResult result = platform::sendBytes(m_descriptor, bytes.constData(), bytes.size());
+        if (result.status == platform::SocketIoResult::Failed) {
+            broken();
+            return -1;
+        }
+        if (result.status == platform::SocketIoResult::Done)
+            sent = result.bytes;
+    }
+    if (sent < bytes.size())
+        queueForWriting(bytes.mid(int(sent)));
+    return sent;
 }
 
 qint64 TcpConnection::writeData(const char *data, qint64 size)
@@ -97,67 +55,50 @@ bool TcpConnection::writeShared(const QByteArray &bytes)
     return true;
 }
 
+bool TcpConnection::shutdownSending()
+{
+    return isConnected() && platform::shutdownSending(m_descriptor);
+}
+
+void TcpConnection::abort()
+{
+    if (isConnected())
+        broken();
+}
+
+// Sent from the event loop, like a QTcpSocket does, so that no writer sees
+// bytesWritten() from inside its own write().
 void TcpConnection::queueForWriting(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
     m_writeQueue.push_back(bytes);
     m_bytesToWrite += bytes.size();
-    // Sent from the event loop, like a QTcpSocket does, so that no writer
-    // sees bytesWritten() from inside its own write().
-    m_writeNotifier->setEnabled(true);
+    watchWritable();
 }
 
-void TcpConnection::clearWriteQueue()
+void TcpConnection::notifyWhenWritable()
 {
-    m_writeQueue.clear();
-    m_writeOffset = 0;
-    m_bytesToWrite = 0;
+    if (isConnected())
+        watchWritable();
 }
 
-void TcpConnection::onReadable()
+void TcpConnection::watchWritable()
 {
-    qint64 received = 0;
-    bool ended = false;
-    for (;;) {
-        const qint64 room = m_readBufferSize > 0 ? m_readBufferSize - m_readBuffer.size() : kReceiveBytes;
-        if (room <= 0) {
-            // The reader has not taken what it has; the rest waits in the
-            // kernel until it does.
-            m_readNotifier->setEnabled(false);
-            break;
-        }
-        const qint64 want = qMin(room, kReceiveBytes);
-        const int old = m_readBuffer.size();
-        m_readBuffer.resize(old + int(want));
-        const platform::SocketIoResult result = platform::receiveBytes(m_descriptor, m_readBuffer.data() + old, want);
-        m_readBuffer.resize(old + int(result.status == platform::SocketIoResult::Done ? result.bytes : 0));
-        if (result.status == platform::SocketIoResult::Done) {
-            received += result.bytes;
-            if (result.bytes < want)
-                break;
-            continue;
-        }
-        if (result.status == platform::SocketIoResult::EndOfStream) {
-            ended = true;
-            m_peerFinished = true;
-            m_readNotifier->setEnabled(false);
-        } else if (result.status == platform::SocketIoResult::Failed) {
-            closeDescriptor();
-            emit disconnected();
-            return;
-        }
-        break;
+    if (!m_writeNotifier) {
+        m_writeNotifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Write);
+        connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, [this] { onWritable(); });
     }
-    QPointer<TcpConnection> alive(this);
-    if (received > 0)
-        emit readyRead();
-    if (ended && alive)
-        emit readChannelFinished();
+    m_writeNotifier->setEnabled(true);
 }
 
 void TcpConnection::onWritable()
 {
+    if (m_writeQueue.empty()) {
+        m_writeNotifier->setEnabled(false);
+        emit writable();
+        return;
+    }
     qint64 sent = 0;
     while (!m_writeQueue.empty()) {
         const QByteArray &block = m_writeQueue.front();
@@ -175,9 +116,7 @@ void TcpConnection::onWritable()
         }
         if (result.status == platform::SocketIoResult::WouldBlock)
             break;
-        clearWriteQueue();
-        closeDescriptor();
-        emit disconnected();
+        broken();
         return;
     }
     if (m_writeQueue.empty())
@@ -186,18 +125,26 @@ void TcpConnection::onWritable()
         emit bytesWritten(sent);
 }
 
-// The notifiers are switched off before the descriptor goes (the number may
-// be handed out again at once), and deleted only with the connection: this
-// may run inside their own signal.
-void TcpConnection::closeDescriptor()
+void TcpConnection::broken()
 {
-    if (m_readNotifier)
-        m_readNotifier->setEnabled(false);
+    const qintptr descriptor = release();
+    platform::closeSocket(descriptor);
+    emit disconnected();
+}
+
+// The notifier is switched off before the descriptor goes (the number may
+// be handed out again at once), and deleted only with the connection: this
+// may run inside its own signal.
+qintptr TcpConnection::release()
+{
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(false);
-    if (m_descriptor >= 0)
-        platform::closeSocket(m_descriptor);
+    m_writeQueue.clear();
+    m_writeOffset = 0;
+    m_bytesToWrite = 0;
+    const qintptr descriptor = m_descriptor;
     m_descriptor = -1;
+    return descriptor;
 }
 
 } // namespace LanHttpServer

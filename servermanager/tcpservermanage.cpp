@@ -1,11 +1,12 @@
 #include "servermanager/tcpservermanage.h"
 
 #include "platform/sockets.h"
-#include "servermanager/connectionlistener.h"
+#include "servermanager/headreader.h"
 #include "servermanager/session.h"
 #include "servermanager/tcpconnection.h"
 
 #include <QDebug>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <limits>
@@ -46,6 +47,39 @@ int headConnectionsFor(const ServerLimits &limits)
     return int(qBound<qint64>(kFewestHeadConnections, open - others, std::numeric_limits<int>::max()));
 }
 
+// The listening socket, on the server thread. Every connection is taken
+// from the system at once and handed to a HeadReader, which reads its
+// request without a handler: connections that have sent nothing, however
+// many, never keep a request out. An IPv4 client of the dual-stack listener
+// arrives as an IPv4-mapped IPv6 address and is counted and logged by its
+// plain IPv4 address.
+class ConnectionListener : public QTcpServer
+{
+public:
+    ConnectionListener(const ServerLimits &limits, int maxHeads, ConnectionClock &clock, HeadReader::Hooks hooks)
+        : m_heads(limits, maxHeads, clock, std::move(hooks))
+    {
+    }
+
+    HeadReader &heads() { return m_heads; }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (!platform::prepareConnection(descriptor)) {
+            platform::closeSocket(descriptor);
+            return;
+        }
+        bool isIpv4 = false;
+        const QHostAddress peer = platform::peerAddressOf(descriptor);
+        const quint32 ipv4 = peer.toIPv4Address(&isIpv4);
+        m_heads.add(descriptor, isIpv4 ? QHostAddress(ipv4) : peer);
+    }
+
+private:
+    HeadReader m_heads;
+};
+
 } // namespace
 
 TcpServerManage::TcpServerManage(int handleMaxThreadCount, QObject *parent)
@@ -74,16 +108,13 @@ quint16 TcpServerManage::serverPort() const
 
 QObject *TcpServerManage::createServer()
 {
-    ConnectionListener::Hooks hooks;
+    HeadReader::Hooks hooks;
     hooks.makeRoom = [this](const QHostAddress &peer) { return makeRoomFor(peer); };
-    hooks.serve = [this](qintptr descriptor, const QHostAddress &peer, const QByteArray &received) {
-        serve(descriptor, peer, received);
-    };
-    hooks.turnedAway = [this](const char *what, const QHostAddress &peer) { logTurnedAway(what, peer); };
+    hooks.serve = [this](qintptr descriptor, const Request &request) { serve(descriptor, request); };
+    hooks.log = [this](const char *what, const QHostAddress &peer) { logTurnedAway(what, peer); };
     const ServerLimits limits = this->limits();
-    auto *tcpServer = new ConnectionListener(limits, headConnectionsFor(limits), std::move(hooks), &m_waitingCount,
-                                             &m_readingCount);
-    if (!tcpServer->isReady()) {
+    auto *tcpServer = new ConnectionListener(limits, headConnectionsFor(limits), *clock(), std::move(hooks));
+    if (!tcpServer->heads().isValid()) {
         qDebug() << "tcpServer_ listen false: connections cannot be watched";
         delete tcpServer;
         return nullptr;
@@ -107,21 +138,24 @@ QObject *TcpServerManage::createServer()
 void TcpServerManage::acceptPending()
 {
     if (auto *listener = static_cast<ConnectionListener *>(m_server.data()))
-        listener->admitSoon();
+        listener->heads().admitSoon();
 }
 
 // The session carries the peer's plain address, as the headset's address is
-// shown and logged, and counts against that address's cap.
-void TcpServerManage::serve(qintptr descriptor, const QHostAddress &peer, const QByteArray &received)
+// shown and logged, and counts against that address's cap. Once its reply is
+// out, the head reader holds its connection until the client closes.
+void TcpServerManage::serve(qintptr descriptor, const Request &request)
 {
-    auto *connection = new TcpConnection(descriptor, received);
-    if (!connection->isConnected()) {
-        delete connection;
-        return;
-    }
-    auto *session = new Session(QPointer<QIODevice>(connection), peer, limits());
+    auto *session = new Session(QPointer<QIODevice>(new TcpConnection(descriptor)), request.peerAddress, limits(), clock());
+    QPointer<QObject> listener = m_server;
+    session->setLingerHandler([listener](qintptr lingering, const QHostAddress &peer) {
+        if (listener)
+            static_cast<ConnectionListener *>(listener.data())->heads().linger(lingering, peer);
+        else
+            platform::closeSocket(lingering);
+    });
     adoptSession(session);
-    session->start();
+    session->serve(request);
 }
 
 } // namespace LanHttpServer

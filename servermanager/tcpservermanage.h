@@ -4,8 +4,6 @@
 
 #include <QHostAddress>
 
-#include <atomic>
-
 namespace LanHttpServer {
 
 // The HTTP server on a TCP port: the one the headset talks to.
@@ -23,10 +21,9 @@ public:
     // The port listened on, also when 0 was asked for; 0 when not listening.
     quint16 serverPort() const;
     // Requests that wait for their turn at this moment.
-    int waitingCount() const { return m_waitingCount.load(); }
-    // Connections whose request has not come in whole yet (or whose refusal
-    // is on its way) at this moment.
-    int readingCount() const { return m_readingCount.load(); }
+    int waitingCount() const { return countIn(Stage::Waiting); }
+    // Connections whose request has not come in whole yet at this moment.
+    int readingCount() const { return countIn(Stage::ReadingHead); }
 
 protected:
     QObject *createServer() override;
@@ -34,13 +31,11 @@ protected:
 
 private:
     // Run on the server thread for each request that got its place.
-    void serve(qintptr descriptor, const QHostAddress &peer, const QByteArray &received);
+    void serve(qintptr descriptor, const Request &request);
 
     QHostAddress listenAddress;
     quint16 listenPort = 0;
     quint16 m_boundPort = 0;
-    std::atomic<int> m_waitingCount{0};
-    std::atomic<int> m_readingCount{0};
 };
 
 } // namespace LanHttpServer

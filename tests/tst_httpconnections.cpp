@@ -11,7 +11,7 @@
 #include "common/testenv.h"
 
 #include "platform/sockets.h"
-#include "servermanager/admission.h"
+#include "servermanager/serverlimits.h"
 #include "servermanager/httpresponse.h"
 #include "servermanager/replychannel.h"
 #include "servermanager/tcpservermanage.h"
@@ -31,21 +31,16 @@ using namespace LanHttpServer;
 
 namespace {
 
-// Served connections written as "PEER:STAGE ...", oldest first: PEER a
-// letter (a is 127.0.0.1, b 127.0.0.2...) or "-" for a local socket, STAGE
-// B (busy with its request) or C (its reply out, closing).
-QList<OpenConnection> openConnections(const QString &text)
+// The addresses of the requests being served, written as letters: a is
+// 127.0.0.1, b 127.0.0.2..., "-" a local socket.
+QList<QHostAddress> servedFrom(const QString &text)
 {
-    QList<OpenConnection> open;
+    QList<QHostAddress> served;
     for (const QString &item : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QStringList parts = item.split(QLatin1Char(':'));
-        OpenConnection connection;
-        if (parts.at(0) != QLatin1String("-"))
-            connection.peer = QHostAddress(QStringLiteral("127.0.0.%1").arg(parts.at(0).at(0).unicode() - 'a' + 1));
-        connection.stage = parts.at(1) == QLatin1String("B") ? OpenConnection::Busy : OpenConnection::Closing;
-        open.append(connection);
+        served.append(item == QLatin1String("-") ? QHostAddress()
+                                                 : QHostAddress(QStringLiteral("127.0.0.%1").arg(item.at(0).unicode() - 'a' + 1)));
     }
-    return open;
+    return served;
 }
 
 // Idle connections, count from each of the addresses, in that order; the
@@ -94,6 +89,7 @@ private slots:
     void idleConnectionsHoldNoPlace();
     void requestsBeyondTheSharesWaitTheirTurn();
     void waitingRequestsAreBounded();
+    void clientThatGivesUpWhileWaitingLeavesTheLine();
     void oldestOfTheBusiestAddressGivesWayFirst();
     void slowHeadsHoldNoMoreThanTheirBytes();
     void idleAndTricklingConnectionsLeaveRoomForTheHeadset();
@@ -102,38 +98,27 @@ private slots:
 
 void TestHttpConnections::admissionDecisions_data()
 {
-    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("served");
     QTest::addColumn<QString>("peer");
     QTest::addColumn<int>("verdict");
-    QTest::addColumn<int>("ending");
 
     // Four places in all, two per address.
-    QTest::newRow("room") << "a:B b:B" << "a" << int(Admission::Granted) << -1;
-    QTest::newRow("share used by requests being answered") << "b:B a:B a:B" << "a" << int(Admission::PeerFull) << -1;
-    QTest::newRow("connections whose reply is out are the address's no longer")
-        << "a:C a:C a:B" << "a" << int(Admission::Granted) << -1;
-    QTest::newRow("server full: the oldest whose reply is out goes first")
-        << "b:B c:C d:C e:B" << "a" << int(Admission::Granted) << 1;
-    QTest::newRow("server full: a request being answered never goes")
-        << "b:B c:B d:B e:B" << "a" << int(Admission::ServerFull) << -1;
-    QTest::newRow("share used and server full: the share decides")
-        << "a:B a:B c:C d:B" << "a" << int(Admission::PeerFull) << -1;
-    QTest::newRow("local sockets share no address") << "-:B -:B -:B" << "-" << int(Admission::Granted) << -1;
+    QTest::newRow("room") << "a b" << "a" << int(Admission::Granted);
+    QTest::newRow("share used") << "b a a" << "a" << int(Admission::PeerFull);
+    QTest::newRow("server full") << "b c d e" << "a" << int(Admission::ServerFull);
+    QTest::newRow("share used and server full: the share decides") << "a a c d" << "a" << int(Admission::PeerFull);
+    QTest::newRow("local sockets share no address") << "- - -" << "-" << int(Admission::Granted);
 }
 
 void TestHttpConnections::admissionDecisions()
 {
-    QFETCH(QString, open);
+    QFETCH(QString, served);
     QFETCH(QString, peer);
     QFETCH(int, verdict);
-    QFETCH(int, ending);
     ServerLimits limits;
     limits.maxConnections = 4;
     limits.maxConnectionsPerPeer = 2;
-    const QHostAddress from = peer == QLatin1String("-") ? QHostAddress() : openConnections(peer + ":B").at(0).peer;
-    const Admission admission = admissionFor(openConnections(open), from, limits);
-    QCOMPARE(int(admission.verdict), verdict);
-    QCOMPARE(admission.ending, ending);
+    QCOMPARE(int(admissionFor(servedFrom(served), servedFrom(peer).value(0), limits)), verdict);
 }
 
 void TestHttpConnections::silentClientIsDroppedAfterTheIdleTime()
@@ -333,7 +318,7 @@ void TestHttpConnections::waitingRequestsAreBounded()
     tooMany->write(getRequest("/too-many"));
     QByteArray tooManyGot;
     QVERIFY(endedByServer(*tooMany, &tooManyGot));
-    QCOMPARE(tooManyGot, errorReply(503));
+    QCOMPARE(withoutDate(tooManyGot), withoutDate(errorReply(503)));
     QVERIFY2(sinceAsked.elapsed() < limits.maxWaitMs, qPrintable(QString::number(sinceAsked.elapsed())));
     QCOMPARE(server.waitingCount(), 2);
     QCOMPARE(bodyOf(rawExchange(port, {getRequest("/other")}).bytes), QByteArray("target=/other peer=127.0.0.1"));
@@ -341,13 +326,73 @@ void TestHttpConnections::waitingRequestsAreBounded()
     for (const auto &socket : asked) {
         QByteArray got;
         QVERIFY(endedByServer(*socket, &got, limits.maxWaitMs + 5000));
-        QCOMPARE(got, errorReply(503));
+        QCOMPARE(withoutDate(got), withoutDate(errorReply(503)));
     }
     QVERIFY2(sinceAsked.elapsed() >= limits.maxWaitMs, qPrintable(QString::number(sinceAsked.elapsed())));
     QCOMPARE(server.waitingCount(), 0);
     for (const auto &socket : silent)
         QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
     QCOMPARE(busyOne->state(), QAbstractSocket::ConnectedState);
+}
+
+// A waiting request is watched like any other connection: a client that
+// gives up leaves the line at once, frees its place in its address's line,
+// and no handler ever runs for it.
+void TestHttpConnections::clientThatGivesUpWhileWaitingLeavesTheLine()
+{
+    std::atomic<int> goneHandled{0};
+    ServerLimits limits = quickLimits();
+    limits.maxConnectionsPerPeer = 1;
+    limits.maxWaitingPerPeer = 2;
+    limits.maxWaitMs = 10000;
+    limits.idleTimeoutMs = 10000;
+    limits.headDeadlineMs = 10000;
+    GatedServer gated(2, limits);
+    const auto gate = gated.busyGate.handler();
+    gated.server.setHttpAcceptedCallback([&goneHandled, gate](const Request &request, const ReplyChannel &reply) {
+        if (request.target == "/gone")
+            ++goneHandled;
+        gate(request, reply);
+    });
+    QVERIFY(gated.listen());
+    const TcpServerManage &server = gated.server;
+    const quint16 port = gated.port();
+
+    std::unique_ptr<QTcpSocket> busy = connectFrom("127.0.0.2", port);
+    QVERIFY(busy);
+    busy->write(getRequest("/busy"));
+    QVERIFY(waitUntil([&] { return gated.busy() == 1; }, 5000));
+
+    std::vector<std::unique_ptr<QTcpSocket>> gone;
+    for (int i = 0; i < limits.maxWaitingPerPeer; ++i) {
+        gone.push_back(connectFrom("127.0.0.2", port));
+        QVERIFY(gone.back());
+        gone.back()->write(getRequest("/gone"));
+    }
+    QVERIFY(waitUntil([&] { return server.waitingCount() == limits.maxWaitingPerPeer; }, 3000));
+    gone.clear();
+    QElapsedTimer sinceGone;
+    sinceGone.start();
+    QVERIFY(waitUntil([&] { return server.waitingCount() == 0; }, 3000));
+    QVERIFY2(sinceGone.elapsed() < 1000, qPrintable(QString::number(sinceGone.elapsed())));
+
+    // The line has room for as many as before: they wait, unanswered.
+    std::vector<std::unique_ptr<QTcpSocket>> late;
+    for (int i = 0; i < limits.maxWaitingPerPeer; ++i) {
+        late.push_back(connectFrom("127.0.0.2", port));
+        QVERIFY(late.back());
+        late.back()->write(getRequest("/late"));
+    }
+    QVERIFY(waitUntil([&] { return server.waitingCount() == limits.maxWaitingPerPeer; }, 3000));
+    QByteArray early;
+    QVERIFY(!endedByServer(*late.front(), &early, 500));
+    QVERIFY2(early.isEmpty(), early.constData());
+
+    gated.open(1);
+    QCOMPARE(bodyOf(readUntilClosed(*busy)), QByteArray("target=/busy peer=127.0.0.2"));
+    for (const auto &socket : late)
+        QCOMPARE(bodyOf(readUntilClosed(*socket)), QByteArray("target=/late peer=127.0.0.2"));
+    QCOMPARE(goneHandled.load(), 0);
 }
 
 // When the server holds as many connections without a request as it may,

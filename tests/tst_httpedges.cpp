@@ -3,6 +3,7 @@
 // name and heads that are no HTTP, each answered as nginx answers it; then
 // the real program and its nginx over one library, asked the same questions
 // side by side.
+#include "common/curlclient.h"
 #include "common/errorreceiver.h"
 #include "common/httpedgecases.h"
 #include "common/libraryhelpers.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -49,12 +51,14 @@ private slots:
     void cleanupTestCase();
 
     void ifRangeResumesOnlyTheSameVersion();
+    void clientsThatHoldTheFileGetNoBody();
     void aLaterSatisfiableRangeIsServed();
     void severalRangesComeAsMultipart();
     void overlappingOrManyRangesGetTheWholeFile();
     void longNumbersInARange();
     void absoluteTargetsAreServed();
     void http11NamesOneHost();
+    void fieldsThatNameOneThingComeOnce();
     void controlBytesInANameAreRefused();
     void headsOfAnotherProtocolAreRefusedAtOnce();
 
@@ -142,7 +146,7 @@ void TestHttpEdges::ifRangeResumesOnlyTheSameVersion()
         QVERIFY(bodyOf(whole) == m_video);
         // HEAD is told the same, without the bytes.
         const QByteArray head = get(m_videoTarget, "Range: bytes=0-9\r\nIf-Range: " + other + "\r\n", "HEAD");
-        QCOMPARE(head, headOf(whole));
+        QCOMPARE(withoutDate(head), withoutDate(headOf(whole)));
     }
 
     // The file is replaced: the validator of the old one no longer holds.
@@ -157,6 +161,54 @@ void TestHttpEdges::ifRangeResumesOnlyTheSameVersion()
     QCOMPARE(statusOf(stale), 200);
     QVERIFY(bodyOf(stale) == changed);
     QVERIFY(headerValue(headOf(stale), "ETag") != etag);
+}
+
+// A client that holds a poster or a video as it is now names it by the tag
+// or the date it was given and gets 304 without the body, as curl's and
+// wget's revalidation expect; posters and videos say they are served by
+// range.
+void TestHttpEdges::clientsThatHoldTheFileGetNoBody()
+{
+    const QByteArray poster = "/post/" + kName.toUtf8();
+    for (const QByteArray &target : {poster, m_videoTarget}) {
+        const QByteArray first = get(target);
+        QCOMPARE(headerValue(headOf(first), "Accept-Ranges"), QByteArray("bytes"));
+        const QByteArray etag = headerValue(headOf(first), "ETag");
+        const QByteArray date = headerValue(headOf(first), "Last-Modified");
+        const QList<QByteArray> unchanged{"If-None-Match: " + etag, "If-None-Match: W/" + etag,
+                                          "If-None-Match: \"a,b\", " + etag, QByteArray("If-None-Match: *"),
+                                          "If-Modified-Since: " + date,
+                                          // The tag decides alone, before the date.
+                                          "If-None-Match: " + etag + "\r\nIf-Modified-Since: Thu, 01 Jan 2015 00:00:00 GMT",
+                                          "Range: bytes=0-9\r\nIf-None-Match: " + etag};
+        for (const QByteArray &condition : unchanged) {
+            for (const QByteArray &method : {QByteArray("GET"), QByteArray("HEAD")}) {
+                const RawReply reply = rawExchange(m_server->serverPort(), {method + ' ' + target + " HTTP/1.1\r\nHost: a\r\n"
+                                                                            + condition + "\r\n\r\n"});
+                QVERIFY2(statusOf(reply.bytes) == 304, condition.constData());
+                QVERIFY(reply.closed);
+                QVERIFY(bodyOf(reply.bytes).isEmpty());
+                QCOMPARE(headerValue(headOf(reply.bytes), "ETag"), etag);
+                QCOMPARE(headerValue(headOf(reply.bytes), "Last-Modified"), date);
+                QVERIFY(!headerValue(headOf(reply.bytes), "Date").isEmpty());
+            }
+        }
+        const QList<QByteArray> changed{QByteArray("If-None-Match: \"x\""), "If-Modified-Since: Thu, 01 Jan 2015 00:00:00 GMT",
+                                        "If-None-Match: \"x\"\r\nIf-Modified-Since: " + date};
+        for (const QByteArray &condition : changed) {
+            const QByteArray whole = get(target, condition + "\r\n");
+            QVERIFY2(statusOf(whole) == statusOf(first) && bodyOf(whole) == bodyOf(first), condition.constData());
+        }
+    }
+
+    // curl keeps the tag it was given and sends it back.
+    QTemporaryDir dir;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/post/%2").arg(m_server->serverPort()).arg(kName);
+    const QString tags = dir.filePath("etag");
+    QCOMPARE(curl(url, {"--etag-save", tags}).status, 200);
+    const CurlReply again = curl(url, {"--etag-compare", tags});
+    QCOMPARE(again.status, 304);
+    QVERIFY(again.body.isEmpty());
 }
 
 void TestHttpEdges::aLaterSatisfiableRangeIsServed()
@@ -227,6 +279,22 @@ void TestHttpEdges::overlappingOrManyRangesGetTheWholeFile()
     const QByteArray reply = get(m_videoTarget, "Range: " + sixteen + "\r\n");
     QCOMPARE(statusOf(reply), 206);
     QVERIFY(headerValue(headOf(reply), "Content-Type").startsWith("multipart/byteranges"));
+
+    // Only ranges that lie in the file count: those past its end are left
+    // out before they are counted.
+    QByteArray pastTheEnd;
+    for (int i = 0; i < 17; ++i)
+        pastTheEnd += QByteArray::number(kSize + i) + "-,";
+    const QByteArray one = get(m_videoTarget, "Range: bytes=" + pastTheEnd + "0-9\r\n");
+    QCOMPARE(statusOf(one), 206);
+    QCOMPARE(headerValue(headOf(one), "Content-Range"), QByteArray("bytes 0-9/300000"));
+    QCOMPARE(bodyOf(one), m_video.left(10));
+    const QByteArray parts = get(m_videoTarget, "Range: bytes=" + pastTheEnd + sixteen.mid(6) + "\r\n");
+    QCOMPARE(statusOf(parts), 206);
+    httpedges::Answer answer;
+    answer.head = headOf(parts);
+    answer.body = bodyOf(parts);
+    QCOMPARE(httpedges::multipartParts(answer), 16);
 }
 
 // A last position past the end means the end, however long the number; one
@@ -274,8 +342,39 @@ void TestHttpEdges::http11NamesOneHost()
         QCOMPARE(statusOf(ask("GET /list HTTP/1.1\r\nHost: " + bad + "\r\n\r\n")), 400);
     // HTTP/1.0 did not ask for one; an empty one names no host, as HTTP allows.
     QCOMPARE(statusOf(ask("GET /list HTTP/1.0\r\n\r\n")), 200);
-    for (const QByteArray &good : {QByteArray(), QByteArray("10.77.0.1:9000"), QByteArray("[::1]:9000"), QByteArray("pc.local")})
+    for (const QByteArray &good : {QByteArray(), QByteArray("10.77.0.1:9000"), QByteArray("[::1]:9000"), QByteArray("pc.local"),
+                                   QByteArray("pc.local.:"), QByteArray("my_pc%C3%A9")})
         QCOMPARE(statusOf(ask("GET /list HTTP/1.1\r\nHost: " + good + "\r\n\r\n")), 200);
+    // A host and a port as a URI writes them, no more: the same rules for
+    // the Host field and for the host an absolute target names.
+    for (const QByteArray &bad : {QByteArray("a..b"), QByteArray("a:b"), QByteArray("a%00b"), QByteArray("a%zz"),
+                                  QByteArray("u@a"), QByteArray("[zz]:1"), QByteArray("[::1]x"), QByteArray(":9000")}) {
+        QVERIFY2(statusOf(ask("GET /list HTTP/1.1\r\nHost: " + bad + "\r\n\r\n")) == 400, bad.constData());
+        QVERIFY2(statusOf(ask("GET http://" + bad + "/list HTTP/1.1\r\nHost: a\r\n\r\n")) == 400, bad.constData());
+    }
+    QCOMPARE(statusOf(ask("GET http://[::1]:9000/list HTTP/1.1\r\nHost: a\r\n\r\n")), 200);
+}
+
+// Fields are read as they came: a doubled field that names one thing makes
+// the request one that two readers could take apart differently, and any
+// other is read by its first line, as nginx reads them.
+void TestHttpEdges::fieldsThatNameOneThingComeOnce()
+{
+    const QByteArray first = get(m_videoTarget, "Range: bytes=0-9\r\nRange: bytes=20-29\r\n");
+    QCOMPARE(statusOf(first), 206);
+    QCOMPARE(bodyOf(first), m_video.left(10));
+    const QByteArray etag = headerValue(headOf(first), "ETag");
+    for (const QByteArray &doubled : {"If-Range: " + etag + "\r\nIf-Range: " + etag, "If-None-Match: \"x\"\r\nIf-None-Match: " + etag,
+                                      QByteArray("Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked"),
+                                      QByteArray("Content-Length: 0\r\nContent-Length: 1"),
+                                      QByteArray("If-Modified-Since: a\r\nIf-Modified-Since: a")}) {
+        const RawReply reply = rawExchange(m_server->serverPort(), {"GET " + m_videoTarget + " HTTP/1.1\r\nHost: a\r\n"
+                                                                    + "Range: bytes=0-9\r\n" + doubled + "\r\n\r\n"});
+        QVERIFY2(statusOf(reply.bytes) == 400, doubled.constData());
+        QVERIFY(reply.closed);
+    }
+    // Two equal lengths say one thing.
+    QCOMPARE(statusOf(get("/list", "Content-Length: 0\r\nContent-Length: 0\r\n")), 200);
 }
 
 // A NUL in a name ends it wherever the name is handled as C text: the
@@ -331,7 +430,10 @@ void TestHttpEdges::headsOfAnotherProtocolAreRefusedAtOnce()
 //  - a name that decodes to a control byte other than NUL: refused, where
 //    nginx looks for such a file;
 //  - a lone CR: refused at once, where nginx skips it as an empty line and
-//    waits for a request until its own deadline.
+//    waits for a request until its own deadline;
+//  - If-None-Match naming the file beside an older If-Modified-Since: 304,
+//    the tag deciding alone (RFC 9110), where nginx wants both to hold;
+//  - an empty Host: taken, as HTTP allows a request to name no host.
 void TestHttpEdges::programAndItsNginxAnswerAlike()
 {
     SKIP_UNLESS_PRIVATE_NETWORK();
@@ -369,7 +471,7 @@ void TestHttpEdges::programAndItsNginxAnswerAlike()
     const QByteArray lastModified = headerValue(validators.head, "Last-Modified");
     QVERIFY(!etag.isEmpty() && !lastModified.isEmpty());
 
-    const QMap<QByteArray, int> ownAnswers{{"3b", 200}, {"3c", 200}, {"7b", 400}, {"8a", 400}};
+    const QMap<QByteArray, int> ownAnswers{{"3b", 200}, {"3c", 200}, {"7b", 400}, {"8a", 400}, {"9f", 304}, {"11d", 200}};
     const QList<httpedges::Case> cases = httpedges::cases(base.toUtf8(), etag, lastModified);
     QVERIFY(cases.size() >= 20);
     int agreed = 0;
@@ -390,6 +492,11 @@ void TestHttpEdges::programAndItsNginxAnswerAlike()
         qInfo("%-5s %-22s %-15s %s", edge.point.constData(), edge.name.constData(), ourText.constData(),
               theirText.constData());
         const QByteArray what = edge.point + ' ' + edge.name + ": " + ourText + " against nginx's " + theirText;
+        // Every reply says when it was sent; a poster or a video says it is
+        // served by range.
+        QVERIFY2(ours.status == 0 || !headerValue(ours.head, "Date").isEmpty(), what.constData());
+        if ((ours.status == 200 || ours.status == 206) && !edge.embedded.contains("/list"))
+            QVERIFY2(headerValue(ours.head, "Accept-Ranges") == "bytes", what.constData());
         if (ownAnswers.contains(edge.point)) {
             QVERIFY2(ours.status == ownAnswers.value(edge.point), what.constData());
             continue;

@@ -1,5 +1,5 @@
 // The embedded server's pure pieces, byte for byte: request parsing and its
-// limits, the reply heads, byte ranges and reading the headset's requests.
+// limits, byte ranges and reading the headset's requests.
 #include "common/httpedgecases.h"
 #include "common/testenv.h"
 
@@ -7,7 +7,6 @@
 #include "servermanager/filevalidators.h"
 #include "servermanager/headsetrequest.h"
 #include "servermanager/httpparser.h"
-#include "servermanager/httpresponse.h"
 
 #include <QTest>
 
@@ -17,6 +16,23 @@ using namespace LanHttpServer;
 
 Q_DECLARE_METATYPE(ParseResult::Status)
 Q_DECLARE_METATYPE(HeadsetRequest::Kind)
+
+namespace {
+
+// What is sent of a file of the given size: "206 a-b[,c-d...]" (the parts,
+// in the order sent), "200" for the whole file, "416".
+QString answerText(const ByteRange &range, qint64 size)
+{
+    const ByteRange::Answer got = range.answerFor(size);
+    if (got.kind == ByteRange::Answer::WholeFile || got.kind == ByteRange::Answer::NotSatisfiable)
+        return got.kind == ByteRange::Answer::WholeFile ? "200" : "416";
+    QStringList parts;
+    for (const ByteRange::Span &part : got.parts)
+        parts << QStringLiteral("%1-%2").arg(part.first).arg(part.last);
+    return "206 " + parts.join(',');
+}
+
+} // namespace
 
 class TestHttpParser : public QObject
 {
@@ -33,7 +49,6 @@ private slots:
     void targetsHostsAndEarlyRefusals_data();
     void targetsHostsAndEarlyRefusals();
     void takesABodyByContentLength();
-    void replyHeadsByteForByte();
     void byteRanges_data();
     void byteRanges();
     void ifRangeNamesTheVersionOfTheFile();
@@ -56,11 +71,13 @@ void TestHttpParser::parsesACompleteRequest()
     QCOMPARE(result.request.method, QString("GET"));
     QCOMPARE(result.request.target, QString("/video/abc?x=1"));
     QCOMPARE(result.request.version, QString("HTTP/1.1"));
-    QCOMPARE(result.request.headers.size(), 3);
-    // Any case of a name finds the header.
+    // The fields as they came, in order; any case of a name finds the first.
+    using Field = QPair<QString, QString>;
+    QCOMPARE(result.request.fields, (QVector<Field>{{"host", "10.77.0.1:9000"}, {"range", "bytes=0-1"}, {"x-two", "two"},
+                                                    {"x-two", "second"}}));
     QCOMPARE(result.request.header("Range"), QString("bytes=0-1"));
     QCOMPARE(result.request.header("RANGE"), QString("bytes=0-1"));
-    QCOMPARE(result.request.header("x-two"), QString("second"));
+    QCOMPARE(result.request.header("x-two"), QString("two"));
     QCOMPARE(result.request.header("host"), QString("10.77.0.1:9000"));
     QVERIFY(result.request.body.isEmpty());
 
@@ -102,7 +119,7 @@ void TestHttpParser::bareLineFeedsEndLinesToo()
         QCOMPARE(result.request.method, expected.request.method);
         QCOMPARE(result.request.target, expected.request.target);
         QCOMPARE(result.request.version, expected.request.version);
-        QCOMPARE(result.request.headers, expected.request.headers);
+        QCOMPARE(result.request.fields, expected.request.fields);
         QCOMPARE(result.request.body, QByteArray("abc"));
     }
     QCOMPARE(parseRequest("\nGET / HTTP/1.1\n\n").errorStatus, 400);
@@ -263,42 +280,11 @@ void TestHttpParser::takesABodyByContentLength()
     QVERIFY(bare.request.body.isEmpty());
 }
 
-void TestHttpParser::replyHeadsByteForByte()
-{
-    QCOMPARE(contentReplyHead(kJsonContentType, 14),
-             QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json;charset=UTF-8\r\nContent-Length: 14\r\n"
-                        "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(contentReplyHead(kTextContentType, 5),
-             QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text;charset=UTF-8\r\nContent-Length: 5\r\n"
-                        "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(imageReplyHead(imageContentType("/s/1700000000001.png"), 20000),
-             QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 20000\r\n"
-                        "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(imageContentType("/s/cover.JPG"), QByteArray("image/jpeg"));
-    QCOMPARE(rangeReplyHead(0, 999, 1000),
-             QByteArray("HTTP/1.1 206 Partial Content\r\nConnection: close\r\nContent-Transfer-Encoding: binary\r\n"
-                        "Content-Type: application/octet-stream\r\nContent-Length: 1000\r\n"
-                        "Content-Range: bytes 0-999/1000\r\n\r\n"));
-    QCOMPARE(rangeReplyHead(100, 199, 5000000000LL),
-             QByteArray("HTTP/1.1 206 Partial Content\r\nConnection: close\r\nContent-Transfer-Encoding: binary\r\n"
-                        "Content-Type: application/octet-stream\r\nContent-Length: 100\r\n"
-                        "Content-Range: bytes 100-199/5000000000\r\n\r\n"));
-    QCOMPARE(errorReply(404), QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(errorReply(405), QByteArray("HTTP/1.1 405 Method Not Allowed\r\nAllow: GET, HEAD, POST\r\n"
-                                         "Content-Length: 0\r\nConnection: close\r\n\r\n"));
-    QCOMPARE(errorReply(431), QByteArray("HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\n"
-                                         "Connection: close\r\n\r\n"));
-    QCOMPARE(rangeNotSatisfiableReply(1000),
-             QByteArray("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */1000\r\n"
-                        "Content-Length: 0\r\nConnection: close\r\n\r\n"));
-}
-
 void TestHttpParser::byteRanges_data()
 {
     QTest::addColumn<QString>("header");
     QTest::addColumn<qint64>("size");
-    // What is sent: "206 a-b[,c-d...]" (the parts, in the order sent), "200"
-    // for the whole file, "416".
+    // What is sent, as answerText() writes it.
     QTest::addColumn<QString>("answer");
 
     const qint64 max = std::numeric_limits<qint64>::max();
@@ -330,6 +316,8 @@ void TestHttpParser::byteRanges_data()
     QTest::newRow("sixteen ranges") << sixteen << 1000LL
                                     << "206 0-0,2-2,4-4,6-6,8-8,10-10,12-12,14-14,16-16,18-18,20-20,22-22,24-24,26-26,28-28,30-30";
     QTest::newRow("seventeen: the whole file") << sixteen + ",32-32" << 1000LL << "200";
+    QTest::newRow("seventeen, one past the end") << sixteen + ",1000-" << 1000LL
+                                                 << "206 0-0,2-2,4-4,6-6,8-8,10-10,12-12,14-14,16-16,18-18,20-20,22-22,24-24,26-26,28-28,30-30";
     QTest::newRow("unit in capitals") << "BYTES=2-3" << 1000LL << "206 2-3";
     QTest::newRow("blanks") << " bytes= 4 - 5 " << 1000LL << "206 4-5";
     QTest::newRow("other unit is ignored") << "items=0-5" << 1000LL << "206 0-999";
@@ -355,26 +343,7 @@ void TestHttpParser::byteRanges()
     QFETCH(qint64, size);
     QFETCH(QString, answer);
 
-    const ByteRange range = header.isNull() ? ByteRange::whole() : ByteRange::fromHeader(header);
-    const ByteRange::Answer got = range.answerFor(size);
-    QString text;
-    switch (got.kind) {
-    case ByteRange::Answer::WholeAsRange:
-    case ByteRange::Answer::Parts: {
-        QStringList parts;
-        for (const ByteRange::Span &part : got.parts)
-            parts << QStringLiteral("%1-%2").arg(part.first).arg(part.last);
-        text = "206 " + parts.join(',');
-        break;
-    }
-    case ByteRange::Answer::WholeFile:
-        text = "200";
-        break;
-    case ByteRange::Answer::NotSatisfiable:
-        text = "416";
-        break;
-    }
-    QCOMPARE(text, answer);
+    QCOMPARE(answerText(header.isNull() ? ByteRange::whole() : ByteRange::fromHeader(header), size), answer);
 }
 
 // If-Range, with the validators nginx writes for the same file: a range is
@@ -385,8 +354,6 @@ void TestHttpParser::ifRangeNamesTheVersionOfTheFile()
     const FileValidators validators = FileValidators::of(1796865947, 1000);
     QCOMPARE(validators.etag, QByteArray("\"6b19ff9b-3e8\""));
     QCOMPARE(validators.lastModified, QByteArray("Thu, 10 Dec 2026 01:25:47 GMT"));
-    QCOMPARE(validators.headerLines(),
-             QByteArray("ETag: \"6b19ff9b-3e8\"\r\nLast-Modified: Thu, 10 Dec 2026 01:25:47 GMT\r\n"));
 
     QVERIFY(validators.ifRangeHolds("\"6b19ff9b-3e8\""));
     QVERIFY(validators.ifRangeHolds(" Thu, 10 Dec 2026 01:25:47 GMT "));
@@ -415,28 +382,29 @@ void TestHttpParser::headsetRequests_data()
     QTest::addColumn<QString>("range");
     QTest::addColumn<HeadsetRequest::Kind>("kind");
     QTest::addColumn<QString>("name");
+    // What the range asks of a file of 1,000 bytes, as answerText() writes it.
     QTest::addColumn<QString>("rangeText");
 
-    QTest::newRow("listing") << "/list" << QString() << HeadsetRequest::Listing << "" << "whole";
+    QTest::newRow("listing") << "/list" << QString() << HeadsetRequest::Listing << "" << "206 0-999";
     QTest::newRow("listing, whatever follows") << "/list/more/parts?refresh=1" << QString() << HeadsetRequest::Listing
-                                               << "more/parts" << "whole";
-    QTest::newRow("poster") << "/post/1700000000001" << QString() << HeadsetRequest::Poster << "1700000000001" << "whole";
-    QTest::newRow("poster, empty name") << "/post/" << QString() << HeadsetRequest::Poster << "" << "whole";
+                                               << "more/parts" << "206 0-999";
+    QTest::newRow("poster") << "/post/1700000000001" << QString() << HeadsetRequest::Poster << "1700000000001" << "206 0-999";
+    QTest::newRow("poster, empty name") << "/post/" << QString() << HeadsetRequest::Poster << "" << "206 0-999";
     QTest::newRow("video with query") << "/video/1700000000001?t=5#x" << QString() << HeadsetRequest::Video
-                                      << "1700000000001" << "whole";
+                                      << "1700000000001" << "206 0-999";
     QTest::newRow("percent-decoded") << "/video/a%20b%C3%A9" << QString() << HeadsetRequest::Video
-                                     << QString::fromUtf8("a b\xc3\xa9") << "whole";
+                                     << QString::fromUtf8("a b\xc3\xa9") << "206 0-999";
     QTest::newRow("every decoded byte kept") << "/post/a%00b" << QString() << HeadsetRequest::Poster
-                                             << QString::fromLatin1("a\0b", 3) << "whole";
+                                             << QString::fromLatin1("a\0b", 3) << "206 0-999";
     QTest::newRow("encoded slashes stay in the name") << "/video/..%2F..%2Fetc%2Fpasswd" << QString()
-                                                      << HeadsetRequest::Video << "../../etc/passwd" << "whole";
-    QTest::newRow("video range") << "/video/x" << "bytes=100-" << HeadsetRequest::Video << "x" << "100-";
-    QTest::newRow("suffix range") << "/video/x" << "bytes=-500" << HeadsetRequest::Video << "x" << "-500";
+                                                      << HeadsetRequest::Video << "../../etc/passwd" << "206 0-999";
+    QTest::newRow("video range") << "/video/x" << "bytes=100-" << HeadsetRequest::Video << "x" << "206 100-999";
+    QTest::newRow("suffix range") << "/video/x" << "bytes=-500" << HeadsetRequest::Video << "x" << "206 500-999";
     QTest::newRow("range on a poster is not read") << "/post/x" << "bytes=1-2" << HeadsetRequest::Poster << "x"
-                                                   << "whole";
-    QTest::newRow("favicon") << "/favicon.ico" << QString() << HeadsetRequest::Unknown << "" << "whole";
-    QTest::newRow("root") << "/" << QString() << HeadsetRequest::Unknown << "" << "whole";
-    QTest::newRow("case matters") << "/LIST" << QString() << HeadsetRequest::Unknown << "" << "whole";
+                                                   << "206 0-999";
+    QTest::newRow("favicon") << "/favicon.ico" << QString() << HeadsetRequest::Unknown << "" << "206 0-999";
+    QTest::newRow("root") << "/" << QString() << HeadsetRequest::Unknown << "" << "206 0-999";
+    QTest::newRow("case matters") << "/LIST" << QString() << HeadsetRequest::Unknown << "" << "206 0-999";
 }
 
 void TestHttpParser::headsetRequests()
@@ -451,11 +419,11 @@ void TestHttpParser::headsetRequests()
     request.method = "GET";
     request.target = target;
     if (!range.isNull())
-        request.headers.insert("range", range);
+        request.fields.append(qMakePair(QString("range"), range));
     const HeadsetRequest wanted = HeadsetRequest::fromRequest(request);
     QCOMPARE(wanted.kind, kind);
     QCOMPARE(wanted.name, name);
-    QCOMPARE(wanted.range.toString(), rangeText);
+    QCOMPARE(answerText(wanted.range, 1000), rangeText);
 }
 
 void TestHttpParser::logLinesEscapeWhatThePeerSent()
@@ -463,7 +431,7 @@ void TestHttpParser::logLinesEscapeWhatThePeerSent()
     Request request;
     request.method = "GET";
     request.target = QString("/video/a\x1b[31m\r\nInjected: line") + QString(400, 'x');
-    request.headers.insert("range", "bytes=0-\n1");
+    request.fields.append(qMakePair(QString("range"), QString("bytes=0-\n1")));
     request.peerAddress = QHostAddress("10.77.0.2");
     const QString line = requestLogLine(request, "video 404");
     QVERIFY(line.startsWith("http 10.77.0.2 GET /video/a\\x1b[31m\\x0d\\x0aInjected: line"));

@@ -31,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
+#include <QLocale>
 #include <QLocalSocket>
 #include <QPainter>
 #include <QPointer>
@@ -103,13 +104,6 @@ private:
     qint64 m_unreported = 0;
 };
 
-// The ETag and Last-Modified lines of a file's replies.
-QByteArray validatorLines(const QString &path)
-{
-    const QFileInfo info(path);
-    return FileValidators::of(info.lastModified().toSecsSinceEpoch(), info.size()).headerLines();
-}
-
 // The read calls this whole process has made so far, as the kernel counts
 // them; -1 where it does not.
 qint64 readCallsSoFar()
@@ -159,6 +153,8 @@ private slots:
     void rangesOverCurl_data();
     void rangesOverCurl();
     void headIsAnsweredAsGetIsWithoutTheBody();
+    void everyReplyCarriesTheTimeItWasSent();
+    void replyHeadsKeepTheirLinesInOrder();
     void namesAreFoundAsTheHeadsetExpects();
     void unknownNamesAndPathsGet404();
     void libraryErrorsReachTheGivenReceiver();
@@ -434,7 +430,7 @@ void TestHttpServer::malformedRequestsAreAnsweredAndClosed()
     QVERIFY(server.listen(QHostAddress::Any, 0));
 
     const RawReply reply = rawExchange(server.serverPort(), {request});
-    QCOMPARE(reply.bytes, errorReply(status));
+    QCOMPARE(withoutDate(reply.bytes), withoutDate(errorReply(status)));
     QVERIFY(reply.closed);
     QVERIFY(reply.elapsedMs < 2000);
     QCOMPARE(calls.load(), 0);
@@ -453,7 +449,7 @@ void TestHttpServer::oversizedHeadIsRefusedAndTheReplyStillArrives()
     for (int i = 0; i < 8; ++i)
         pieces << "X-Filler: " + QByteArray(8000, 'a') + "\r\n";
     const RawReply reply = rawExchange(server.serverPort(), pieces, 20);
-    QCOMPARE(reply.bytes, errorReply(431));
+    QCOMPARE(withoutDate(reply.bytes), withoutDate(errorReply(431)));
     QVERIFY(reply.closed);
 
     // A megabyte of head in one write: it is still coming in after the
@@ -461,12 +457,12 @@ void TestHttpServer::oversizedHeadIsRefusedAndTheReplyStillArrives()
     // of the reads varies).
     const QByteArray streamed = pieces.join() + QByteArray(1 << 20, 'a');
     for (int round = 0; round < 3; ++round)
-        QCOMPARE(rawExchange(server.serverPort(), {streamed}).bytes, errorReply(431));
+        QCOMPARE(withoutDate(rawExchange(server.serverPort(), {streamed}).bytes), withoutDate(errorReply(431)));
 
     QByteArray many = "GET /list HTTP/1.1\r\n";
     for (int i = 0; i < 200; ++i)
         many += "X-" + QByteArray::number(i) + ": v\r\n";
-    QCOMPARE(rawExchange(server.serverPort(), {many + "\r\n"}).bytes, errorReply(431));
+    QCOMPARE(withoutDate(rawExchange(server.serverPort(), {many + "\r\n"}).bytes), withoutDate(errorReply(431)));
     QVERIFY(waitUntil([&] { return server.sessionCount() == 0; }, 3000));
 }
 
@@ -530,7 +526,7 @@ void TestHttpServer::requestLeftWithItsHandlerIsAnsweredAtTheIdleTime()
     QVERIFY(server.listen(QHostAddress::Any, 0));
     const RawReply reply = rawExchange(server.serverPort(), {getRequest("/slow")}, 0, 5000);
     gate.release(1);
-    QCOMPARE(reply.bytes, errorReply(503));
+    QCOMPARE(withoutDate(reply.bytes), withoutDate(errorReply(503)));
     QVERIFY(reply.closed);
     // Not before the idle time (which a coarse timer may end 5% early).
     QVERIFY2(reply.elapsedMs >= limits.idleTimeoutMs * 9 / 10, qPrintable(QString::number(reply.elapsedMs)));
@@ -543,13 +539,13 @@ void TestHttpServer::handlerThatForgetsToReplyGives500()
     server.setHttpAcceptedCallback([](const Request &, const ReplyChannel &) {});
     QVERIFY(server.listen(QHostAddress::Any, 0));
     const RawReply reply = rawExchange(server.serverPort(), {getRequest("/list")});
-    QCOMPARE(reply.bytes, errorReply(500));
+    QCOMPARE(withoutDate(reply.bytes), withoutDate(errorReply(500)));
     QVERIFY(reply.elapsedMs < 2000);
 
     // With no handler at all the client is told at once too.
     server.detachHttpAcceptedCallback();
     QTest::ignoreMessage(QtDebugMsg, "LanHttpServer::Manage::handleAccepted: error, httpAcceptedCallback_ is nullptr");
-    QCOMPARE(rawExchange(server.serverPort(), {getRequest("/list")}).bytes, errorReply(503));
+    QCOMPARE(withoutDate(rawExchange(server.serverPort(), {getRequest("/list")}).bytes), withoutDate(errorReply(503)));
 }
 
 // A client may close its sending side once its request is out and still
@@ -807,10 +803,12 @@ void TestHttpServer::bodyGoesOutInChunksPacedByWrites()
     QCOMPARE(calls, 1);
     QCOMPARE(seen.peerAddress, QHostAddress("10.77.0.2"));
     QCOMPARE(session->target(), QString("/post/1"));
-    QCOMPARE(session->headers().value("range"), QString("bytes=1-2"));
+    QCOMPARE(seen.header("Range"), QString("bytes=1-2"));
 
     session->replyImageFile(poster);
-    const QByteArray head = imageReplyHead("image/png", 20000, validatorLines(poster));
+    const QByteArray head = headOf(device->written);
+    QCOMPARE(statusOf(head), 200);
+    QCOMPARE(headerValue(head, "Content-Length"), QByteArray("20000"));
     QCOMPARE(device->writes, (QList<qint64>{head.size()}));
     device->reportWritten();
     QCOMPARE(device->writes, (QList<qint64>{head.size(), 8192}));
@@ -833,7 +831,8 @@ void TestHttpServer::bodyGoesOutInChunksPacedByWrites()
     auto *wideDevice = new RecordingDevice;
     session = new Session(QPointer<QIODevice>(wideDevice), QHostAddress("10.77.0.2"));
     session->replyFile(poster, ByteRange::from(1000));
-    QCOMPARE(wideDevice->writes, (QList<qint64>{rangeReplyHead(1000, 19999, 20000, validatorLines(poster)).size(), 19000}));
+    QCOMPARE(headerValue(headOf(wideDevice->written), "Content-Range"), QByteArray("bytes 1000-19999/20000"));
+    QCOMPARE(wideDevice->writes, (QList<qint64>{headOf(wideDevice->written).size(), 19000}));
     delete session.data();
 
     // A range: exactly its bytes, however the window cuts them.
@@ -847,8 +846,8 @@ void TestHttpServer::bodyGoesOutInChunksPacedByWrites()
     session->replyFile(bigDir.path() + "/big.bin", ByteRange::fromTo(100, 70099));
     for (int i = 0; i < 10 && !session.isNull() && rangeDevice->bytesToWrite() > 0; ++i)
         rangeDevice->reportWritten();
-    QCOMPARE(rangeDevice->written,
-             rangeReplyHead(100, 70099, 100000, validatorLines(bigDir.path() + "/big.bin")) + big.mid(100, 70000));
+    QCOMPARE(headerValue(headOf(rangeDevice->written), "Content-Range"), QByteArray("bytes 100-70099/100000"));
+    QVERIFY(bodyOf(rangeDevice->written) == big.mid(100, 70000));
     QVERIFY(rangeDevice->writes.size() >= 4);
     for (int i = 1; i < rangeDevice->writes.size() - 1; ++i)
         QCOMPARE(rangeDevice->writes.at(i) % 8192, 0LL);
@@ -860,7 +859,7 @@ void TestHttpServer::bodyGoesOutInChunksPacedByWrites()
     session = new Session(QPointer<QIODevice>(errorDevice), QHostAddress("10.77.0.2"));
     QSignalSpy errorSpy(session.data(), SIGNAL(sglErrorcode(qint64)));
     session->replyError(404);
-    QCOMPARE(errorDevice->written, errorReply(404));
+    QCOMPARE(withoutDate(errorDevice->written), withoutDate(errorReply(404)));
     QCOMPARE(errorSpy.size(), 1);
     QCOMPARE(errorSpy.first().first().toLongLong(), 404LL);
     delete session.data();
@@ -869,7 +868,8 @@ void TestHttpServer::bodyGoesOutInChunksPacedByWrites()
     auto *textDevice = new RecordingDevice;
     session = new Session(QPointer<QIODevice>(textDevice), QHostAddress("10.77.0.2"));
     session->replyText(QString::fromUtf8("h\xc3\xa9%1"));
-    QCOMPARE(textDevice->written, contentReplyHead(kTextContentType, 5) + "h\xc3\xa9%1");
+    QCOMPARE(headerValue(headOf(textDevice->written), "Content-Length"), QByteArray("5"));
+    QCOMPARE(bodyOf(textDevice->written), QByteArray("h\xc3\xa9%1"));
     delete session.data();
 }
 
@@ -1001,6 +1001,59 @@ void TestHttpServer::rangesOverCurl()
     QCOMPARE(reply.body, m_data.mid(int(first), int(last - first + 1)));
 }
 
+// Whoever answers (the handler, the server when no handler answers, the
+// reader of a malformed head), the reply says when it was sent, as HTTP
+// writes a time: a client reads Last-Modified against it.
+void TestHttpServer::everyReplyCarriesTheTimeItWasSent()
+{
+    const QByteArray video = "GET /video/" + kData.toUtf8() + " HTTP/1.1\r\nHost: x\r\n";
+    const QList<QByteArray> requests{getRequest("/list"), getRequest("/list", "HEAD"), getRequest("/post/" + kVideo.toUtf8()),
+                                     video + "Range: bytes=0-9\r\n\r\n", video + "Range: bytes=0-9,20-29\r\n\r\n",
+                                     video + "Range: bytes=400000-\r\n\r\n", getRequest("/favicon.ico"),
+                                     QByteArray("GET  /list HTTP/1.1\r\n\r\n"), QByteArray("PUT /list HTTP/1.1\r\n\r\n")};
+    for (const QByteArray &request : requests) {
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const RawReply reply = rawExchange(m_handlerServer->serverPort(), {request});
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        const QByteArray date = headerValue(headOf(reply.bytes), "Date");
+        QDateTime sent = QLocale::c().toDateTime(QString::fromLatin1(date), "ddd, dd MMM yyyy hh:mm:ss 'GMT'");
+        sent.setTimeSpec(Qt::UTC);
+        QVERIFY2(statusOf(reply.bytes) != 0 && sent.isValid(), request.constData());
+        QVERIFY2(sent.toSecsSinceEpoch() >= before && sent.toSecsSinceEpoch() <= after, date.constData());
+    }
+}
+
+// The lines a reply has always had come first, each as it was, in the
+// same order; the fields every reply now carries follow them.
+void TestHttpServer::replyHeadsKeepTheirLinesInOrder()
+{
+    auto lines = [](const QByteArray &reply) {
+        QList<QByteArray> fields = headOf(reply).trimmed().split('\n');
+        for (QByteArray &field : fields)
+            field = field.trimmed();
+        return fields;
+    };
+    const quint16 port = m_handlerServer->serverPort();
+    const int listingLength = QJsonDocument(m_library).toJson(QJsonDocument::Compact).size();
+    const QList<QByteArray> listing = lines(rawExchange(port, {getRequest("/list")}).bytes);
+    QCOMPARE(listing.mid(0, 5), (QList<QByteArray>{"HTTP/1.1 200 OK", "Content-Type: application/json;charset=UTF-8",
+                                                    "Content-Length: " + QByteArray::number(listingLength),
+                                                    "Access-Control-Allow-Origin: *", "Connection: close"}));
+    QVERIFY(listing.value(5).startsWith("Date: "));
+
+    const QList<QByteArray> range = lines(rawExchange(port, {"GET /video/" + kData.toUtf8()
+                                                             + " HTTP/1.1\r\nHost: x\r\nRange: bytes=0-9\r\n\r\n"}).bytes);
+    QCOMPARE(range.mid(0, 5), (QList<QByteArray>{"HTTP/1.1 206 Partial Content", "Content-Transfer-Encoding: binary",
+                                                  "Content-Type: application/octet-stream", "Content-Length: 10",
+                                                  "Content-Range: bytes 0-9/300000"}));
+    QVERIFY(range.value(5).startsWith("ETag: \"") && range.value(6).startsWith("Last-Modified: "));
+    QVERIFY(range.contains("Connection: close"));
+
+    const QList<QByteArray> missing = lines(rawExchange(port, {getRequest("/video/" + kMissing.toUtf8())}).bytes);
+    QCOMPARE(missing.mid(0, 3), (QList<QByteArray>{"HTTP/1.1 404 Not Found", "Content-Length: 0", "Connection: close"}));
+    QCOMPARE(missing.size(), 4);
+}
+
 // HEAD gets exactly the head that GET gets (status, length, range and
 // type), and not one byte more; the file itself is not read for it.
 void TestHttpServer::headIsAnsweredAsGetIsWithoutTheBody()
@@ -1016,7 +1069,7 @@ void TestHttpServer::headIsAnsweredAsGetIsWithoutTheBody()
             const RawReply get = rawExchange(port, {request("GET")});
             const RawReply head = rawExchange(port, {request("HEAD")});
             QVERIFY2(statusOf(get.bytes) != 0, target.constData());
-            QCOMPARE(head.bytes, headOf(get.bytes));
+            QCOMPARE(withoutDate(head.bytes), withoutDate(headOf(get.bytes)));
             QVERIFY(head.closed);
         }
     }

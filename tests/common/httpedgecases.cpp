@@ -29,16 +29,16 @@ Case both(const QByteArray &point, const QByteArray &name, const QByteArray &emb
                 get(nginxTarget, fields, version, withHost)};
 }
 
-// Whether the bytes so far hold the whole reply. Every reply to these cases,
-// from either server, gives its length (no conditional GET is among them,
-// and neither server chunks a file or an error page); one without a length
-// ends only with the connection.
+// Whether the bytes so far hold the whole reply. A 304 and the answer to a
+// HEAD have no body; every other reply to these cases, from either server,
+// gives its length (neither server chunks a file or an error page); one
+// without a length ends only with the connection.
 bool wholeReply(const QByteArray &bytes, bool headRequest)
 {
     const int headEnd = bytes.indexOf("\r\n\r\n");
     if (headEnd < 0)
         return false;
-    if (headRequest)
+    if (headRequest || statusOf(bytes) == 304)
         return true;
     bool isNumber = false;
     const qint64 length = headerValue(bytes.left(headEnd), "Content-Length").toLongLong(&isNumber);
@@ -104,6 +104,31 @@ QList<Case> cases(const QByteArray &name, const QByteArray &etag, const QByteArr
     list << both("7b", "%01 after name", post + "%01", nginxPost + "%01");
     list << Case{"8a", "lone CR, kept open", "\r", "\r"};
     list << Case{"8b", "TLS ClientHello", tlsClientHelloStart(), tlsClientHelloStart()};
+    const QByteArray tag = "If-None-Match: " + etag + "\r\n";
+    const QByteArray olderDate = "Thu, 01 Jan 2015 00:00:00 GMT";
+    list << both("9a", "If-None-Match its tag", video, nginxVideo, tag);
+    list << both("9b", "If-None-Match weak", video, nginxVideo, "If-None-Match: " + weakTag + "\r\n");
+    list << both("9c", "If-None-Match other", video, nginxVideo, firstTen + "If-None-Match: \"x\"\r\n");
+    list << both("9d", "If-Modified-Since its", video, nginxVideo, "If-Modified-Since: " + lastModified + "\r\n");
+    list << both("9e", "If-Mod-Since older", video, nginxVideo, firstTen + "If-Modified-Since: " + olderDate + "\r\n");
+    list << both("9f", "its tag, older date", video, nginxVideo, firstTen + tag + "If-Modified-Since: " + olderDate + "\r\n");
+    list << both("9g", "its tag and a range", video, nginxVideo, tag + firstTen);
+    list << both("9h", "poster If-None-Match *", post, nginxPost, "If-None-Match: *\r\n");
+    list << both("10a", "two Range lines", video, nginxVideo, firstTen + "Range: bytes=20-29\r\n");
+    list << both("10b", "two If-Range", video, nginxVideo, firstTen + "If-Range: " + etag + "\r\nIf-Range: " + etag + "\r\n");
+    list << both("10c", "two If-None-Match", video, nginxVideo, "If-None-Match: \"x\"\r\n" + tag);
+    list << both("10d", "two Transfer-Encoding", "/list", "/list.json",
+                 "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n");
+    list << both("10e", "two Content-Length", "/list", "/list.json", "Content-Length: 0\r\nContent-Length: 1\r\n");
+    list << both("11a", "Host a..b", "/list", "/list.json", "Host: a..b\r\n", "HTTP/1.1", false);
+    list << both("11b", "absolute a%00b", "http://a%00b/list", "http://a%00b/list.json");
+    list << both("11c", "Host [::1]:9000", "/list", "/list.json", "Host: [::1]:9000\r\n", "HTTP/1.1", false);
+    list << both("11d", "empty Host", "/list", "/list.json", "Host:\r\n", "HTTP/1.1", false);
+    QByteArray pastTheEnd;
+    for (int i = 0; i < 17; ++i)
+        pastTheEnd += QByteArray::number(99999999 + i) + "-,";
+    list << both("12", "17 past end, then 0-9", video, nginxVideo, "Range: bytes=" + pastTheEnd + "0-9\r\n");
+    list << both("13", "poster", post, nginxPost);
     return list;
 }
 

@@ -4,11 +4,12 @@
 #include <QList>
 
 // HTTP/1.1 requests at the edges of the protocol (validators in If-Range,
-// odd and many ranges, numbers past 64 bits, absolute-form targets, missing
-// or doubled Host, encoded bytes in the path, heads that are not HTTP at
-// all), each as the exact bytes sent to the embedded server and the same
-// request as nginx, serving the same shared folder, takes it. Kept apart from
-// the bench that prints them so that a test can send the very same bytes.
+// odd and many ranges, numbers past 64 bits, absolute-form targets, missing,
+// doubled or malformed Host, encoded bytes in the path, heads that are not
+// HTTP at all, conditional requests, doubled fields), each as the exact
+// bytes sent to the embedded server and the same request as nginx, serving
+// the same shared folder, takes it. Kept apart from the bench that prints
+// them so that a test can send the very same bytes.
 namespace httpedges {
 
 struct Case

@@ -90,6 +90,15 @@ QByteArray headerValue(const QByteArray &head, const QByteArray &field)
     return QByteArray();
 }
 
+QByteArray withoutDate(const QByteArray &reply)
+{
+    const int headEnd = reply.indexOf("\r\n\r\n");
+    const int date = reply.indexOf("\r\nDate: ");
+    if (date < 0 || (headEnd >= 0 && date > headEnd))
+        return reply;
+    return reply.left(date) + reply.mid(reply.indexOf("\r\n", date + 2));
+}
+
 QByteArray getRequest(const QByteArray &target, const QByteArray &method)
 {
     return method + ' ' + target + " HTTP/1.1\r\nHost: test\r\n\r\n";

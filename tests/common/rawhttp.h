@@ -63,6 +63,9 @@ QByteArray bodyOf(const QByteArray &reply);
 // empty when there is none. A status line or a part's delimiter is never
 // read as a field: neither holds a name followed by a colon.
 QByteArray headerValue(const QByteArray &head, const QByteArray &field);
+// The reply without its Date field: what two replies to one request share
+// when a second may have passed between them.
+QByteArray withoutDate(const QByteArray &reply);
 QByteArray getRequest(const QByteArray &target, const QByteArray &method = "GET");
 
 // A handler that answers with what it saw.
