@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QEventLoop>
 #include <QSemaphore>
-#include <QThread>
+
+#include <thread>
 
 namespace online {
 
@@ -17,42 +20,88 @@ namespace {
 
 bool g_clientGone = false;
 
-// The client's thread: its driver is made, run and ended there.
-class ClientThread : public QThread
+} // namespace
+
+// The client's thread: its driver is made, run and ended there. A thread
+// of the standard library rather than a QThread, because its end can be
+// joined: QThread::wait() returns before the thread has terminated, while
+// OpenSSL (under libcurl) frees what it keeps per thread (its random
+// generators) only as the thread terminates, and the application could go
+// before that.
+class ClientThread
 {
 public:
     ClientThread(CurlDriver::Report ended, CurlDriver::Report progressed)
         : m_ended(std::move(ended))
         , m_progressed(std::move(progressed))
     {
-        setObjectName(QStringLiteral("online client"));
     }
 
     // Starts the thread; its driver, once it is there.
     CurlDriver *begin()
     {
-        start();
+        m_thread = std::thread([this] { run(); });
         m_ready.acquire();
         return m_driver;
     }
 
-protected:
-    void run() override
+    // Ends the thread's loop and waits up to the given time for the thread
+    // to end; false (the thread left to end with the process) when it did not.
+    // The loop is told directly, as QThread::quit() does, not by a queued
+    // call: at the application's end no event reaches an object any more.
+    bool end(int timeoutMs)
     {
-        CurlDriver driver(m_ended, m_progressed);
-        m_driver = &driver;
-        m_ready.release();
-        exec();
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            // Told again until the thread ends: a loop told to quit just
+            // before it began would not have heard it.
+            {
+                QMutexLocker locked(&m_loopLock);
+                if (m_loop)
+                    m_loop->quit();
+            }
+            if (m_finished.tryAcquire(1, kQuitRepeatMs)) {
+                m_thread.join();
+                return true;
+            }
+        } while (clock.elapsed() < timeoutMs);
+        m_thread.detach();
+        return false;
     }
 
 private:
+    static constexpr int kQuitRepeatMs = 20;
+
+    void run()
+    {
+        {
+            // Made first: it gives the thread the event dispatcher that the
+            // driver's notifiers and timers need.
+            QEventLoop loop;
+            CurlDriver driver(m_ended, m_progressed);
+            m_driver = &driver;
+            {
+                QMutexLocker locked(&m_loopLock);
+                m_loop = &loop;
+            }
+            m_ready.release();
+            loop.exec();
+            QMutexLocker locked(&m_loopLock);
+            m_loop = nullptr;
+        }
+        m_finished.release();
+    }
+
     CurlDriver::Report m_ended;
     CurlDriver::Report m_progressed;
     CurlDriver *m_driver = nullptr;
+    QMutex m_loopLock;
+    QEventLoop *m_loop = nullptr;
     QSemaphore m_ready;
+    QSemaphore m_finished;
+    std::thread m_thread;
 };
-
-} // namespace
 
 CurlMulti *CurlMulti::instance()
 {
@@ -109,13 +158,11 @@ CurlMulti::~CurlMulti()
     }
     // A transfer inside libcurl's loops hears this at its next turn.
     CurlTransfer::setClientStopping(true);
-    m_thread->quit();
-    if (m_thread->wait(kStopWaitMs)) {
+    if (m_thread->end(kStopWaitMs)) {
         delete m_thread;
         return;
     }
-    // Left to end with the process: a thread object may not go while its
-    // thread runs.
+    // Left to end with the process: its thread still uses it.
     qWarning() << "online client: its thread did not end within" << kStopWaitMs << "ms";
 }
 

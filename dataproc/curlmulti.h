@@ -6,10 +6,9 @@
 
 #include <memory>
 
-class QThread;
-
 namespace online {
 
+class ClientThread;
 class CurlTransfer;
 
 // The program's HTTP client thread: libcurl's multi handle, its sockets and
@@ -48,7 +47,7 @@ private:
     // goes (a report then is dropped, not sent to an object being deleted).
     struct ReportTarget;
     std::shared_ptr<ReportTarget> m_target;
-    QThread *m_thread = nullptr;
+    ClientThread *m_thread = nullptr;
     // Lives on the client's thread; reached only by queued calls.
     CurlDriver *m_driver = nullptr;
 };
